@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QApplication>
+
+namespace zul {
+
+// The application object of every program with windows. An exception that
+// escapes an event handler reaches the general error report: its message is
+// shown in an error box and the program goes on.
+class Application : public QApplication
+{
+    Q_OBJECT
+public:
+    Application(int &argc, char **argv);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+// Shows the message of an error that no handler caught.
+void ReportUnhandledError(const QString &message);
+
+// The program's file version ("1.0.0.0").
+QString ProgramVersion();
+
+} // namespace zul

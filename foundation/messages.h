@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace zul {
+
+enum class MessageKind { Error, Warning, Information, Confirmation };
+
+// Every message box of the system goes through here. The text is logged
+// before it is shown. Errors, warnings and information have an OK button;
+// a confirmation asks Yes or No.
+class Messages
+{
+public:
+    static void error(const QString &text);
+    static void warning(const QString &text);
+    static void information(const QString &text);
+    static bool confirm(const QString &text);
+
+    // Shows a message without logging it first (for failures of the log itself).
+    static bool showUnlogged(MessageKind kind, const QString &text);
+
+    // Tests answer messages instead of showing boxes: the answerer receives
+    // each message and returns the answer to a confirmation. An empty
+    // answerer shows real boxes again.
+    using Answerer = std::function<bool(MessageKind kind, const QString &text)>;
+    static void setAnswerer(Answerer answerer);
+
+private:
+    static bool show(MessageKind kind, const QString &text);
+};
+
+} // namespace zul
