@@ -253,6 +253,8 @@ void TfrmZulDataBackup::Timer1Timer()
 void TfrmZulDataBackup::btnBackupClick()
 {
     WriteLog(QStringLiteral("Entering Backup routine"));
+    if (btnBackup->hasFocus())
+        editFileName->setFocus(); // rather than the next field, whose text the focus would select
     btnBackup->hide();
 
     const QString folder = DestinationFolderOf(editDestFolder->text());

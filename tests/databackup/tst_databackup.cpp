@@ -60,6 +60,7 @@ private slots:
     void emptySourceFolder();
     void sourceFolderGoneBeforeBackup();
     void compressionFailureKeepsOlderArchive();
+    void cancelledBackupCanBeRepeated();
     void settingsWriteFailure();
 
 private:
@@ -433,6 +434,38 @@ void TestDataBackup::compressionFailureKeepsOlderArchive()
     QCOMPARE(file.readAll(), older);
     QCOMPARE(QDir(destination).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QFileInfo(archive).fileName()});
+}
+
+void TestDataBackup::cancelledBackupCanBeRepeated()
+{
+    CreateDataFolder(dataFolder());
+    m_window = openWindow();
+    const QString destination = m_temp->filePath(QStringLiteral("dest"));
+    chooseFolder(destination);
+    bool cancelled = false;
+    QTimer::singleShot(0, this, [&cancelled] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == u"zipProgressWindow" && widget->isVisible()) {
+                QCOMPARE(widget->windowTitle(), QStringLiteral("Compressing ZUL Database files"));
+                QTest::keyClick(widget, Qt::Key_Escape);
+                cancelled = true;
+            }
+        }
+    });
+    QTest::mouseClick(control<QPushButton>("btnBackup"), Qt::LeftButton);
+
+    QVERIFY(cancelled);
+    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_window->isVisible());
+    QVERIFY(control<QPushButton>("btnBackup")->isVisible());
+    const QStringList log = logLines();
+    QCOMPARE(log.mid(log.indexOf(QStringLiteral("Zipping files"))),
+             (QStringList{"Zipping files", "Unable to zip files", "Leaving backup routine"}));
+    QCOMPARE(QDir(destination).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+
+    QTest::mouseClick(control<QPushButton>("btnBackup"), Qt::LeftButton);
+    QVERIFY(UnzipTestPasses(destination + QStringLiteral("/ZUL Data Backup 20070822.zip")));
+    QVERIFY(!m_window->isVisible());
 }
 
 void TestDataBackup::settingsWriteFailure()
