@@ -13,6 +13,9 @@
 
 #include <functional>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 const QString kCaption = QStringLiteral("Compressing test files");
@@ -59,6 +62,7 @@ private slots:
     void failureLeavesNothing_data();
     void failureLeavesNothing();
     void fileVanishingDuringCompression();
+    void fullDiskKeepsOlderArchive();
 
 private:
     QString path(const QString &relative) const;
@@ -275,6 +279,35 @@ void TestZipper::fileVanishingDuringCompression()
     QVERIFY2(ZipFilesError().startsWith(QStringLiteral("Unable to read %1").arg(QDir::toNativeSeparators(vanishing))),
              qPrintable(ZipFilesError()));
     QCOMPARE(folderListing(QStringLiteral("out")), QStringList());
+}
+
+// A file size limit stands in for a full disk: writes beyond it fail.
+void TestZipper::fullDiskKeepsOlderArchive()
+{
+    writeFile(QStringLiteral("data/big.bin"), randomBytes(1024 * 1024));
+    const QString archive = path(QStringLiteral("out/backup.zip"));
+    QVERIFY(ZipFiles(kCaption, {path(QStringLiteral("data/notes.txt"))}, archive));
+    QFile older(archive);
+    QVERIFY(older.open(QIODevice::ReadOnly));
+    const QByteArray olderBytes = older.readAll();
+    older.close();
+
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 256 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = ZipFiles(kCaption, {path(QStringLiteral("data/big.bin"))}, archive);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!written);
+    QVERIFY2(ZipFilesError().startsWith(QStringLiteral("Unable to write the archive %1").arg(archive)),
+             qPrintable(ZipFilesError()));
+    QCOMPARE(folderListing(QStringLiteral("out")), QStringList{"backup.zip"});
+    QVERIFY(older.open(QIODevice::ReadOnly));
+    QCOMPARE(older.readAll(), olderBytes);
 }
 
 QTEST_MAIN(TestZipper)
