@@ -22,7 +22,7 @@ private slots:
 
     void missingSettingsAreListed_data();
     void missingSettingsAreListed();
-    void invalidSenderIsRefused();
+    void checksComeBeforeSendIsDisabled();
     void fullRequestArrivesInFourParts();
     void plainTextBodies_data();
     void plainTextBodies();
@@ -141,7 +141,7 @@ void TestSupportSend::missingSettingsAreListed()
     QVERIFY(SupportFixture::control<QPushButton>(*window, "btnSend")->isEnabled());
 }
 
-void TestSupportSend::invalidSenderIsRefused()
+void TestSupportSend::checksComeBeforeSendIsDisabled()
 {
     // The window's Send rule keeps these from the button; the mailer checks again.
     const SupportMailer mailer(quickOptions());
@@ -153,7 +153,16 @@ void TestSupportSend::invalidSenderIsRefused()
     request.senderAddress = "ann@referee";
     QVERIFY(!mailer.send(request, [&](bool) { ++enabledCalls; }));
     QCOMPARE(enabledCalls, 0);
-    QCOMPARE(m_fixture.shown.size(), 2);
+
+    // Once the checks pass, Send is off for the whole attempt and on again after it.
+    QList<bool> sendEnabled;
+    request.senderAddress = "ann@referee.example";
+    request.useMailServer = true;
+    request.mailServer = QStringLiteral("127.0.0.1:%1").arg(closedPort());
+    QVERIFY(!mailer.send(request, [&](bool enabled) { sendEnabled << enabled; }));
+    QCOMPARE(sendEnabled, (QList<bool>{false, true}));
+    QCOMPARE(m_fixture.shown.size(), 3);
+    QVERIFY(m_fixture.shown[2].text.startsWith("SMTP Send Exception: "));
     QVERIFY(m_fixture.shown[0].text.endsWith("missing or incorrect: Source Email Address."));
     QCOMPARE(m_fixture.shown[1].text, "The email address you have provided (ann@referee) is not a valid internet "
                                       "email address. Please correct the address and try again.");

@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QJsonArray>
+#include <QTcpServer>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -32,6 +33,7 @@ private slots:
     void authenticatesOverStartTls();
     void refusals_data();
     void refusals();
+    void silentServerTimesOut();
 
     void mailExchanger_data();
     void mailExchanger();
@@ -295,6 +297,22 @@ void TestMail::refusals()
     QVERIFY(server.messages().isEmpty());
     for (const QString &attempt : server.authAttempts())
         QVERIFY2(attempt.endsWith(" tls"), qPrintable(attempt));
+}
+
+void TestMail::silentServerTimesOut()
+{
+    // Accepts the connection but never greets.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    SmtpEndpoint endpoint;
+    endpoint.server = {"127.0.0.1", silent.serverPort()};
+    endpoint.responseTimeoutSeconds = 1;
+    QElapsedTimer timer;
+    timer.start();
+    const QString error = send(endpoint, requestFrom("Hello\r\n"));
+    QVERIFY2(error.contains("timed out", Qt::CaseInsensitive) || error.contains("timeout", Qt::CaseInsensitive),
+             qPrintable(error));
+    QVERIFY(timer.elapsed() < 10000);
 }
 
 void TestMail::mailExchanger_data()
