@@ -59,7 +59,12 @@ void attachDatabaseFiles(const ZipFunction &zip, QStringList &attachments)
 
 ZipFunction DefaultZipFunction()
 {
-    return &ZipFiles;
+    return [](const QString &caption, const QStringList &files, const QString &archive) {
+        const bool written = ZipFiles(caption, files, archive);
+        if (!written && !ZipFilesError().isEmpty())
+            WriteLog(QStringLiteral("Database archive not made: %1").arg(ZipFilesError()));
+        return written;
+    };
 }
 
 QStringList CollectAttachments(bool attachLogs, bool attachDatabase, const ZipFunction &zip)

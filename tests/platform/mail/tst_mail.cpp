@@ -215,7 +215,8 @@ void TestMail::attachmentsArriveInOrderOverStartTls()
         binary += char(i * 7 % 256);
     const QStringList files{writeFile(m_dir.filePath("zul_start.log"), "start log\r\n"),
                             writeFile(m_dir.filePath("zul_main.log"), "main log\r\n"),
-                            writeFile(m_dir.filePath("zul_dbfiles.zip"), binary)};
+                            writeFile(m_dir.filePath("zul_dbfiles.zip"), binary),
+                            writeFile(m_dir.filePath(QString::fromUtf8("Spielbericht März.txt")), "report")};
     SmtpEndpoint endpoint = endpointOf(server);
     endpoint.server.host = "localhost";
     endpoint.caFile = m_certificate.certFile;
@@ -228,12 +229,12 @@ void TestMail::attachmentsArriveInOrderOverStartTls()
     QCOMPARE(mail["content_type"].toString(), "multipart/mixed");
     QVERIFY(mail["defects"].toArray().isEmpty());
     const QJsonArray parts = mail["parts"].toArray();
-    QCOMPARE(parts.size(), 4);
+    QCOMPARE(parts.size(), 5);
     QCOMPARE(parts[0]["content_type"].toString(), "text/plain");
     QCOMPARE(parts[0]["text"].toString(), "Please help\r\n");
     QCOMPARE(parts[0]["filename"].toString(), QString());
-    const QList<QByteArray> contents{"start log\r\n", "main log\r\n", binary};
-    for (int i = 0; i < 3; ++i) {
+    const QList<QByteArray> contents{"start log\r\n", "main log\r\n", binary, "report"};
+    for (int i = 0; i < 4; ++i) {
         QCOMPARE(parts[i + 1]["filename"].toString(), QFileInfo(files[i]).fileName());
         QCOMPARE(parts[i + 1]["sha256"].toString().toLatin1(), sha256(contents[i]));
     }
