@@ -17,7 +17,7 @@ using namespace zipper_detail;
 
 namespace {
 
-constexpr zip_int32_t kCompressionLevel = 6;
+constexpr zip_uint32_t kCompressionLevel = 6;
 constexpr double kProgressPrecision = 0.005;
 
 QString &lastError()

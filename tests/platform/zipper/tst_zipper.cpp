@@ -13,6 +13,9 @@
 
 #include <functional>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 const QString kCaption = QStringLiteral("Compressing test files");
@@ -59,6 +62,7 @@ private slots:
     void failureLeavesNothing_data();
     void failureLeavesNothing();
     void fileVanishingDuringCompression();
+    void fullDiskKeepsOlderArchive();
 
 private:
     QString path(const QString &relative) const;
@@ -98,6 +102,7 @@ void TestZipper::init()
         {QStringLiteral("data/.hidden"), QByteArrayLiteral("kept out of sight")},
         {QStringLiteral("data/sub/c.bin"), randomBytes(5000)},
         {QStringLiteral("data/sub/deeper/d.txt"), QByteArray()},
+        {QStringLiteral("data/Übersicht é.txt"), QByteArrayLiteral("beyond ASCII")},
     };
     for (auto it = m_contents.cbegin(); it != m_contents.cend(); ++it)
         writeFile(it.key(), it.value());
@@ -120,6 +125,8 @@ void TestZipper::archivesFilesAndFolders_data()
     QTest::newRow("a folder given with a trailing separator")
         << QStringList{"data/sub/"} << QStringList{"sub/", "sub/c.bin", "sub/deeper/", "sub/deeper/d.txt"}
         << QStringList{"", "data/sub/c.bin", "", "data/sub/deeper/d.txt"};
+    QTest::newRow("a name beyond ASCII")
+        << QStringList{"data/Übersicht é.txt"} << QStringList{"Übersicht é.txt"} << QStringList{"data/Übersicht é.txt"};
     QTest::newRow("a hidden file and an empty folder")
         << QStringList{"data/.hidden", "data/empty"} << QStringList{".hidden", "empty/"}
         << QStringList{"data/.hidden", ""};
@@ -168,13 +175,17 @@ void TestZipper::replacesAnOlderArchive()
 void TestZipper::cancelKeepsWhatWasThere_data()
 {
     QTest::addColumn<bool>("olderArchive");
-    QTest::newRow("an older archive stays as it was") << true;
-    QTest::newRow("no archive appears") << false;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel button, an older archive stays as it was") << true << "button";
+    QTest::newRow("Cancel button, no archive appears") << false << "button";
+    QTest::newRow("Escape key") << true << "escape";
+    QTest::newRow("closing the window") << false << "close";
 }
 
 void TestZipper::cancelKeepsWhatWasThere()
 {
     QFETCH(bool, olderArchive);
+    QFETCH(QString, how);
     writeFile(QStringLiteral("data/big.bin"), randomBytes(4 * 1024 * 1024));
     const QString archive = path(QStringLiteral("out/backup.zip"));
     if (olderArchive)
@@ -184,10 +195,15 @@ void TestZipper::cancelKeepsWhatWasThere()
     older.close();
 
     QString title;
-    whenProgressShows([&title](QWidget *window) {
+    whenProgressShows([&title, how](QWidget *window) {
         title = window->windowTitle();
         window->grab().save(QDir::tempPath() + QStringLiteral("/zipper_progress.png"));
-        window->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+        if (how == u"button")
+            window->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+        else if (how == u"escape")
+            QTest::keyClick(window, Qt::Key_Escape);
+        else
+            window->close();
     });
     QVERIFY(!ZipFiles(kCaption, {path(QStringLiteral("data/big.bin")), path(QStringLiteral("data/sub"))}, archive));
     QCOMPARE(title, kCaption);
@@ -263,6 +279,35 @@ void TestZipper::fileVanishingDuringCompression()
     QVERIFY2(ZipFilesError().startsWith(QStringLiteral("Unable to read %1").arg(QDir::toNativeSeparators(vanishing))),
              qPrintable(ZipFilesError()));
     QCOMPARE(folderListing(QStringLiteral("out")), QStringList());
+}
+
+// A file size limit stands in for a full disk: writes beyond it fail.
+void TestZipper::fullDiskKeepsOlderArchive()
+{
+    writeFile(QStringLiteral("data/big.bin"), randomBytes(1024 * 1024));
+    const QString archive = path(QStringLiteral("out/backup.zip"));
+    QVERIFY(ZipFiles(kCaption, {path(QStringLiteral("data/notes.txt"))}, archive));
+    QFile older(archive);
+    QVERIFY(older.open(QIODevice::ReadOnly));
+    const QByteArray olderBytes = older.readAll();
+    older.close();
+
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 256 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = ZipFiles(kCaption, {path(QStringLiteral("data/big.bin"))}, archive);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!written);
+    QVERIFY2(ZipFilesError().startsWith(QStringLiteral("Unable to write the archive %1").arg(archive)),
+             qPrintable(ZipFilesError()));
+    QCOMPARE(folderListing(QStringLiteral("out")), QStringList{"backup.zip"});
+    QVERIFY(older.open(QIODevice::ReadOnly));
+    QCOMPARE(older.readAll(), olderBytes);
 }
 
 QTEST_MAIN(TestZipper)
