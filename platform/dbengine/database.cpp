@@ -148,6 +148,11 @@ QString Database::fileExtension()
     return QStringLiteral(".db");
 }
 
+QString Database::engineVersion()
+{
+    return QString::fromLatin1(sqlite3_libversion());
+}
+
 QString Database::filePath() const
 {
     return filePathFor(d->folder, d->name);

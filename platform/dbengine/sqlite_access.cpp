@@ -88,19 +88,39 @@ QDateTime parseDateTime(const char *p, int bytes)
     return QDateTime::fromString(text, Qt::ISODateWithMs);
 }
 
-QString dateText(QDate date)
+// The stored forms, written digit by digit: they are written for every date
+// and time posted.
+void putDigits(char *out, int value, int count)
 {
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
+    for (int i = count - 1; i >= 0; --i) {
+        out[i] = char('0' + value % 10);
+        value /= 10;
+    }
 }
 
-QString timeText(QTime time)
+QByteArray dateBytes(QDate date)
 {
-    return time.toString(QStringLiteral("HH:mm:ss.zzz"));
+    QByteArray text(10, '-');
+    putDigits(text.data(), date.year(), 4);
+    putDigits(text.data() + 5, date.month(), 2);
+    putDigits(text.data() + 8, date.day(), 2);
+    return text;
 }
 
-QString dateTimeText(const QDateTime &dateTime)
+QByteArray timeBytes(QTime time)
 {
-    return dateText(dateTime.date()) + QLatin1Char(' ') + timeText(dateTime.time());
+    QByteArray text(12, ':');
+    putDigits(text.data(), time.hour(), 2);
+    putDigits(text.data() + 3, time.minute(), 2);
+    putDigits(text.data() + 6, time.second(), 2);
+    text[8] = '.';
+    putDigits(text.data() + 9, time.msec(), 3);
+    return text;
+}
+
+QByteArray dateTimeBytes(const QDateTime &dateTime)
+{
+    return dateBytes(dateTime.date()) + ' ' + timeBytes(dateTime.time());
 }
 
 EngineError invalidValue(const QVariant &value, const FieldDef &field)
@@ -151,8 +171,28 @@ Connection::~Connection()
     close();
 }
 
+namespace {
+
+// With TZ unset, glibc reads the zone file again at every local-time
+// conversion, a file system call for each date-time read. Naming the same
+// file that it would use makes it read that file once.
+void settleLocalTimeZone()
+{
+#ifdef Q_OS_LINUX
+    static const bool settled = [] {
+        if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+            qputenv("TZ", ":/etc/localtime");
+        return true;
+    }();
+    Q_UNUSED(settled);
+#endif
+}
+
+} // namespace
+
 void Connection::open(const QString &filePath)
 {
+    settleLocalTimeZone();
     close();
     d->filePath = filePath;
     const int rc = sqlite3_open_v2(QFile::encodeName(filePath).constData(), &d->db,
@@ -305,7 +345,8 @@ QSet<QString> Connection::takeChangedTables()
 
 void Connection::markChanged(const QSet<QString> &tables)
 {
-    d->changed.unite(tables);
+    if (!d->changed.contains(tables))
+        d->changed.unite(tables);
 }
 
 QSet<QString> Connection::takePreparedWrites()
@@ -330,6 +371,7 @@ Statement::Statement(Connection &connection, const QString &sql)
     }
     if (!m_stmt)
         throw EngineError(ErrorCode::SqlError, QStringLiteral("The statement \"%1\" is empty").arg(sql));
+    m_bytes.resize(sqlite3_bind_parameter_count(m_stmt));
 }
 
 Statement::~Statement()
@@ -341,6 +383,7 @@ Statement::Statement(Statement &&other) noexcept
     : m_connection(other.m_connection)
     , m_stmt(std::exchange(other.m_stmt, nullptr))
     , m_writes(std::move(other.m_writes))
+    , m_bytes(std::move(other.m_bytes))
 {
 }
 
@@ -351,6 +394,7 @@ Statement &Statement::operator=(Statement &&other) noexcept
         m_connection = other.m_connection;
         m_stmt = std::exchange(other.m_stmt, nullptr);
         m_writes = std::move(other.m_writes);
+        m_bytes = std::move(other.m_bytes);
     }
     return *this;
 }
@@ -372,6 +416,14 @@ QString Statement::parameterName(int index) const
 
 void Statement::bind(int index, const QVariant &value)
 {
+    if (index < 1 || index > m_bytes.size())
+        throw EngineError(ErrorCode::ParameterMissing,
+                          QStringLiteral("The statement \"%1\" has no parameter %2").arg(sql()).arg(index));
+    const qsizetype slot = index - 1;
+    const auto bindBytes = [&](QByteArray bytes) {
+        m_bytes[slot] = std::move(bytes);
+        return sqlite3_bind_text(m_stmt, index, m_bytes[slot].constData(), int(m_bytes[slot].size()), SQLITE_STATIC);
+    };
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(m_stmt, index);
@@ -393,27 +445,22 @@ void Statement::bind(int index, const QVariant &value)
             rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
             break;
         case QMetaType::QDate:
-            rc = sqlite3_bind_text(m_stmt, index, dateText(value.toDate()).toUtf8().constData(), -1,
-                                   SQLITE_TRANSIENT);
+            rc = bindBytes(dateBytes(value.toDate()));
             break;
         case QMetaType::QTime:
-            rc = sqlite3_bind_text(m_stmt, index, timeText(value.toTime()).toUtf8().constData(), -1,
-                                   SQLITE_TRANSIENT);
+            rc = bindBytes(timeBytes(value.toTime()));
             break;
         case QMetaType::QDateTime:
-            rc = sqlite3_bind_text(m_stmt, index, dateTimeText(value.toDateTime()).toUtf8().constData(),
-                                   -1, SQLITE_TRANSIENT);
+            rc = bindBytes(dateTimeBytes(value.toDateTime()));
             break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        case QMetaType::QByteArray:
+            m_bytes[slot] = value.toByteArray();
+            rc = sqlite3_bind_blob(m_stmt, index, m_bytes[slot].constData(), int(m_bytes[slot].size()),
+                                   SQLITE_STATIC);
             break;
-        }
-        default: {
-            const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        default:
+            rc = bindBytes(value.toString().toUtf8());
             break;
-        }
         }
     }
     if (rc != SQLITE_OK)
