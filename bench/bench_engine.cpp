@@ -35,7 +35,7 @@
 namespace {
 
 constexpr int gameCount = 100000;
-constexpr int repetitions = 3;
+constexpr int repetitions = 5;
 const QString databaseName = QStringLiteral("ZUL");
 
 double cpuSeconds()
@@ -61,49 +61,62 @@ QVariant textOrNull(const std::string &text)
     return text.empty() ? QVariant() : QVariant(QString::fromStdString(text));
 }
 
+// A bulk append resolves its field names once, as an import does.
 long appendGames(dbengine::Database &db)
 {
     dbengine::Cursor games(db);
     games.setTableName(QStringLiteral("zul_games"));
     games.open();
+    const auto field = [&games](const char *name) { return games.fieldIndex(QString::fromLatin1(name)); };
+    const int gameDate = field("GameDate"), gameYear = field("GameYear"), gameTime = field("GameTime"),
+              duration = field("Duration"), location = field("Location"), locationMiles = field("LocationMiles"),
+              division = field("Division"), sport = field("Sport"), orgName = field("OrgName"),
+              assocName = field("AssocName"), category = field("Category"), gameNumber = field("GameNumber"),
+              position = field("Position"), home = field("Home"), homeColor = field("HomeColor"),
+              homeScore = field("HomeScore"), visitor = field("Visitor"), visitorColor = field("VisitorColor"),
+              visitorScore = field("VisitorScore"), contracted = field("Contracted"),
+              contractDate = field("ContractDate"), feeAmount = field("FeeAmount"), feePaid = field("FeePaid"),
+              feePaidDate = field("FeePaidDate"), notes = field("Notes"), startTime = field("StartTime"),
+              endTime = field("EndTime"), description = field("Description"), type = field("Type"),
+              options = field("Options");
     dbengine::Transaction transaction(db);
     for (int n = 1; n <= gameCount; ++n) {
         const bench::GameRow game = bench::makeGame(n);
         const QDate date(game.year, game.month, game.day);
         const QTime start(game.hour, game.minute);
         games.append();
-        games.setValue(QStringLiteral("GameDate"), date);
-        games.setValue(QStringLiteral("GameYear"), game.gameYear);
-        games.setValue(QStringLiteral("GameTime"), start);
-        games.setValue(QStringLiteral("Duration"), game.duration);
-        games.setValue(QStringLiteral("Location"), textOrNull(game.location));
-        games.setValue(QStringLiteral("LocationMiles"), game.locationMiles);
-        games.setValue(QStringLiteral("Division"), textOrNull(game.division));
-        games.setValue(QStringLiteral("Sport"), textOrNull(game.sport));
-        games.setValue(QStringLiteral("OrgName"), textOrNull(game.orgName));
-        games.setValue(QStringLiteral("AssocName"), textOrNull(game.assocName));
-        games.setValue(QStringLiteral("Category"), textOrNull(game.category));
-        games.setValue(QStringLiteral("GameNumber"), textOrNull(game.gameNumber));
-        games.setValue(QStringLiteral("Position"), textOrNull(game.position));
-        games.setValue(QStringLiteral("Home"), textOrNull(game.home));
-        games.setValue(QStringLiteral("HomeColor"), textOrNull(game.homeColor));
-        games.setValue(QStringLiteral("HomeScore"), game.homeScore);
-        games.setValue(QStringLiteral("Visitor"), textOrNull(game.visitor));
-        games.setValue(QStringLiteral("VisitorColor"), textOrNull(game.visitorColor));
-        games.setValue(QStringLiteral("VisitorScore"), game.visitorScore);
-        games.setValue(QStringLiteral("Contracted"), game.contracted);
+        games.setValue(gameDate, date);
+        games.setValue(gameYear, game.gameYear);
+        games.setValue(gameTime, start);
+        games.setValue(duration, game.duration);
+        games.setValue(location, textOrNull(game.location));
+        games.setValue(locationMiles, game.locationMiles);
+        games.setValue(division, textOrNull(game.division));
+        games.setValue(sport, textOrNull(game.sport));
+        games.setValue(orgName, textOrNull(game.orgName));
+        games.setValue(assocName, textOrNull(game.assocName));
+        games.setValue(category, textOrNull(game.category));
+        games.setValue(gameNumber, textOrNull(game.gameNumber));
+        games.setValue(position, textOrNull(game.position));
+        games.setValue(home, textOrNull(game.home));
+        games.setValue(homeColor, textOrNull(game.homeColor));
+        games.setValue(homeScore, game.homeScore);
+        games.setValue(visitor, textOrNull(game.visitor));
+        games.setValue(visitorColor, textOrNull(game.visitorColor));
+        games.setValue(visitorScore, game.visitorScore);
+        games.setValue(contracted, game.contracted);
         if (!game.contractDate.empty())
-            games.setValue(QStringLiteral("ContractDate"), date);
-        games.setValue(QStringLiteral("FeeAmount"), game.feeAmount);
-        games.setValue(QStringLiteral("FeePaid"), game.feePaid);
+            games.setValue(contractDate, date);
+        games.setValue(feeAmount, game.feeAmount);
+        games.setValue(feePaid, game.feePaid);
         if (!game.feePaidDate.empty())
-            games.setValue(QStringLiteral("FeePaidDate"), date);
-        games.setValue(QStringLiteral("Notes"), textOrNull(game.notes));
-        games.setValue(QStringLiteral("StartTime"), QDateTime(date, start));
-        games.setValue(QStringLiteral("EndTime"), QDateTime(date, QTime(game.endHour, game.endMinute)));
-        games.setValue(QStringLiteral("Description"), textOrNull(game.description));
-        games.setValue(QStringLiteral("Type"), game.type);
-        games.setValue(QStringLiteral("Options"), game.options);
+            games.setValue(feePaidDate, date);
+        games.setValue(notes, textOrNull(game.notes));
+        games.setValue(startTime, QDateTime(date, start));
+        games.setValue(endTime, QDateTime(date, QTime(game.endHour, game.endMinute)));
+        games.setValue(description, textOrNull(game.description));
+        games.setValue(type, game.type);
+        games.setValue(options, game.options);
         games.post();
     }
     transaction.commit();

@@ -98,29 +98,51 @@ void putDigits(char *out, int value, int count)
     }
 }
 
+void putDate(char *out, QDate date)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    putDigits(out, year, 4);
+    out[4] = '-';
+    putDigits(out + 5, month, 2);
+    out[7] = '-';
+    putDigits(out + 8, day, 2);
+}
+
+void putTime(char *out, QTime time)
+{
+    putDigits(out, time.hour(), 2);
+    out[2] = ':';
+    putDigits(out + 3, time.minute(), 2);
+    out[5] = ':';
+    putDigits(out + 6, time.second(), 2);
+    out[8] = '.';
+    putDigits(out + 9, time.msec(), 3);
+}
+
 QByteArray dateBytes(QDate date)
 {
-    QByteArray text(10, '-');
-    putDigits(text.data(), date.year(), 4);
-    putDigits(text.data() + 5, date.month(), 2);
-    putDigits(text.data() + 8, date.day(), 2);
+    QByteArray text(10, Qt::Uninitialized);
+    putDate(text.data(), date);
     return text;
 }
 
 QByteArray timeBytes(QTime time)
 {
-    QByteArray text(12, ':');
-    putDigits(text.data(), time.hour(), 2);
-    putDigits(text.data() + 3, time.minute(), 2);
-    putDigits(text.data() + 6, time.second(), 2);
-    text[8] = '.';
-    putDigits(text.data() + 9, time.msec(), 3);
+    QByteArray text(12, Qt::Uninitialized);
+    putTime(text.data(), time);
     return text;
 }
 
 QByteArray dateTimeBytes(const QDateTime &dateTime)
 {
-    return dateBytes(dateTime.date()) + ' ' + timeBytes(dateTime.time());
+    QByteArray text(23, Qt::Uninitialized);
+    putDate(text.data(), dateTime.date());
+    text[10] = ' ';
+    putTime(text.data() + 11, dateTime.time());
+    return text;
 }
 
 EngineError invalidValue(const QVariant &value, const FieldDef &field)
@@ -425,7 +447,7 @@ void Statement::bind(int index, const QVariant &value)
         return sqlite3_bind_text(m_stmt, index, m_bytes[slot].constData(), int(m_bytes[slot].size()), SQLITE_STATIC);
     };
     int rc = SQLITE_OK;
-    if (!value.isValid() || value.isNull()) {
+    if (!value.isValid()) {
         rc = sqlite3_bind_null(m_stmt, index);
     } else {
         switch (value.typeId()) {
@@ -621,8 +643,45 @@ QString cutToSize(const QString &text, int size)
 
 QVariant ToFieldValue(const QVariant &value, const FieldDef &field)
 {
-    if (!value.isValid() || value.isNull())
+    if (!value.isValid())
         return QVariant();
+    // A value of the field's own type passes as it is.
+    switch (field.type) {
+    case FieldType::Text:
+        if (value.typeId() == QMetaType::QString && (field.size <= 0 || value.toString().size() <= field.size))
+            return value;
+        break;
+    case FieldType::Memo:
+        if (value.typeId() == QMetaType::QString)
+            return value;
+        break;
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        if (value.typeId() == QMetaType::Int)
+            return value;
+        break;
+    case FieldType::Boolean:
+        if (value.typeId() == QMetaType::Bool)
+            return value;
+        break;
+    case FieldType::Float:
+    case FieldType::Currency:
+        if (value.typeId() == QMetaType::Double && std::isfinite(value.toDouble()))
+            return value;
+        break;
+    case FieldType::Date:
+        if (value.typeId() == QMetaType::QDate && value.toDate().isValid())
+            return value;
+        break;
+    case FieldType::Time:
+        if (value.typeId() == QMetaType::QTime && value.toTime().isValid())
+            return value;
+        break;
+    case FieldType::DateTime:
+        if (value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid())
+            return value;
+        break;
+    }
     const bool isText = field.type == FieldType::Text || field.type == FieldType::Memo;
     if (!isText && value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
         return QVariant();
