@@ -4,7 +4,7 @@
 //   bench_plain first50 FILE  open the file and read the first 50 games in index order
 //   bench_plain walk FILE     read every field of every game in index order
 
-#include "bench/game_generator.h"
+#include "bench/engine/game_generator.h"
 
 #include <sqlite3.h>
 #include <sys/resource.h>

@@ -8,7 +8,7 @@
 //                    order and read every field of the first 50 records
 //   walk FOLDER      open the same way and read every field of every record
 
-#include "bench/game_generator.h"
+#include "bench/engine/game_generator.h"
 #include "database/table_definitions.h"
 #include "platform/dbengine/cursor.h"
 #include "platform/dbengine/database.h"
@@ -250,12 +250,16 @@ int runAll(const QString &workFolder)
         {"append 100,000 records in one transaction", median(engineAppend), median(plainInsert), 1.5},
     };
     QTextStream out(stdout);
-    out << "# Engine benchmark\n\n"
+    out << "## Engine layer (`bench/engine`, `build/bench/bench_engine run FOLDER`)\n\n"
+        << "A cursor of the engine against a plain program on the sqlite3 C API (`bench_plain`), on the same "
+           "file in the same run. Goals: the first 50 records within 3x, the walk within 1.5x, the bulk append "
+           "within 1.5x of the plain program, peak memory of the walk under 60 MB. The bulk append resolves "
+           "its field names once, as an import does.\n\n"
         << "Machine: " << cpuModel() << ", " << QThread::idealThreadCount() << " cores, "
         << QSysInfo::prettyProductName() << ", kernel " << QSysInfo::kernelVersion() << ", SQLite "
         << dbengine::Database::engineVersion() << "  \n"
         << "Date: " << QDateTime::currentDateTimeUtc().toString(Qt::ISODate) << "  \n"
-        << "Data: " << gameCount << " games (bench/game_generator.h), database file of "
+        << "Data: " << gameCount << " games (bench/engine/game_generator.h), database file of "
         << QString::number(double(QFile(engineFile).size()) / (1024.0 * 1024.0), 'f', 1) << " MB  \n"
         << "Each figure is the run of median processor time out of " << repetitions
         << " runs, each run in a process of its own, covering opening the file and the work. The goals are "
