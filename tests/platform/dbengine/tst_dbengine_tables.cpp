@@ -229,6 +229,19 @@ private slots:
         }
     }
 
+    void missingFolderGivesAnError()
+    {
+        Database db(m_dir.filePath(QStringLiteral("no/such/folder")), QStringLiteral("ZUL"));
+        try {
+            db.open();
+            QFAIL("a database was opened in a folder that does not exist");
+        } catch (const EngineError &error) {
+            QCOMPARE(error.errorCode(), ErrorCode::CannotOpen);
+            QVERIFY2(error.message().contains(QStringLiteral("ZUL.db")), qPrintable(error.message()));
+        }
+        QVERIFY(!QFile::exists(db.filePath()));
+    }
+
     void readOnlyFolderGivesAnError()
     {
         if (geteuid() == 0)
