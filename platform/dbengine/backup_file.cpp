@@ -152,11 +152,18 @@ bool CopyDatabase(Database &db, Connection &image, Progress &progress)
                   sqlite3_backup_finish);
     if (!backup)
         throw image.error(sqlite3_errcode(image.handle()), QStringLiteral("Backing up %1").arg(db.filePath()));
-    for (;;) {
+    // Another connection writing the file makes a step wait a moment; one
+    // that keeps it locked for longer fails the backup.
+    constexpr int patience = 40;
+    for (int waits = 0;;) {
         const int rc = sqlite3_backup_step(backup.get(), 256);
         if (rc == SQLITE_DONE)
             break;
-        if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && ++waits < patience) {
+            sqlite3_sleep(50);
+            continue;
+        }
+        if (rc != SQLITE_OK)
             throw db.connection().error(rc, QStringLiteral("Backing up %1").arg(db.filePath()));
         const int total = sqlite3_backup_pagecount(backup.get());
         if (!progress.report(0, 40, total - sqlite3_backup_remaining(backup.get()), total))
@@ -368,6 +375,9 @@ Completion BackupTables(Database &db, const QString &backupFile, const QStringLi
                           QStringLiteral("The compression level %1 is not between 0 and 9").arg(compressionLevel));
     if (!db.isOpen())
         throw EngineError(ErrorCode::NotOpen, QStringLiteral("The database %1 is not open").arg(db.databaseName()));
+    if (db.inTransaction())
+        throw EngineError(ErrorCode::General,
+                          QStringLiteral("Unable to back up %1 while a transaction is active").arg(db.filePath()));
     QStringList stored;
     for (const QString &table : Deduplicated(tables))
         stored << StoredTableName(db.connection(), QStringLiteral("main"), table);

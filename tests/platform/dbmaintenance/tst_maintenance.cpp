@@ -201,6 +201,7 @@ private slots:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Database> m_db;
+    TableDef m_itemsDef;  // as the engine reads it back after creating it
     QString backupPath() const { return m_dir->filePath(QStringLiteral("save.bkp")); }
 };
 
@@ -211,6 +212,7 @@ void TestMaintenance::init()
     m_db->open();
     m_db->createTable(ItemsDef());
     m_db->createTable(OthersDef());
+    m_itemsDef = m_db->tableDef(QStringLiteral("items"));
 }
 
 void TestMaintenance::cleanup()
@@ -289,7 +291,6 @@ void TestMaintenance::repairSalvagesRowsOfDamagedPages()
     WritePage(file, leaves[leaves.size() / 2], QByteArray(PageSize(file), '\xff'));
 
     m_db->open();
-    const TableDef defBefore = ItemsDef();
     const RepairReport report = RepairTable(*m_db, QStringLiteral("items"));
     QVERIFY(report.repaired);
     QVERIFY(report.fileRebuilt);
@@ -298,7 +299,7 @@ void TestMaintenance::repairSalvagesRowsOfDamagedPages()
     QVERIFY(QFileInfo::exists(report.damagedCopy));
     QVERIFY(m_db->isOpen());
     QVERIFY(VerifyTable(*m_db, QStringLiteral("items")));
-    QCOMPARE(m_db->tableDef(QStringLiteral("items")), defBefore);
+    QCOMPARE(m_db->tableDef(QStringLiteral("items")), m_itemsDef);
 
     // Every row that survived is exactly as it was; the other table is whole.
     const Rows after = ReadRows(*m_db, QStringLiteral("items"));
@@ -365,7 +366,7 @@ void TestMaintenance::restoreGivesBackExactRows()
                            }),
              Completion::Finished);
     QCOMPARE(ReadRows(*m_db, QStringLiteral("items")), items);
-    QCOMPARE(m_db->tableDef(QStringLiteral("items")), ItemsDef());
+    QCOMPARE(m_db->tableDef(QStringLiteral("items")), m_itemsDef);
     QCOMPARE(ReadRows(*m_db, QStringLiteral("others")).size(), others.size() + 1);
     QVERIFY(VerifyTable(*m_db, QStringLiteral("items")));
 
@@ -486,7 +487,7 @@ void TestMaintenance::unusableBackupRefused()
     if (!content.isEmpty())
         QVERIFY_THROWS_EXCEPTION(EngineError, ReadBackupInfo(backupPath()));
     QCOMPARE(ReadRows(*m_db, QStringLiteral("items")), items);
-    QCOMPARE(m_db->tableDef(QStringLiteral("items")), ItemsDef());
+    QCOMPARE(m_db->tableDef(QStringLiteral("items")), m_itemsDef);
 }
 
 void TestMaintenance::restoreNeedsEveryListedTable()
