@@ -317,7 +317,15 @@ void TestMaintenance::optimizeShrinksFile()
     Execute(*m_db, QStringLiteral("DELETE FROM items WHERE Key > 20"));
     const Rows before = ReadRows(*m_db, QStringLiteral("items"));
     const qint64 sizeBefore = QFileInfo(m_db->filePath()).size();
+    // A cursor left open on the table half-way through its rows does not stand in the way.
+    Cursor open(*m_db);
+    open.setTableName(QStringLiteral("items"));
+    open.open();
+    open.moveTo(10);
     OptimizeTable(*m_db, QStringLiteral("items"));
+    QCOMPARE(open.value(QStringLiteral("Key")), QVariant(11));
+    open.next();
+    QCOMPARE(open.value(QStringLiteral("Key")), QVariant(12));
     const qint64 sizeAfter = QFileInfo(m_db->filePath()).size();
     QVERIFY2(sizeAfter * 10 < sizeBefore, qPrintable(QStringLiteral("%1 -> %2").arg(sizeBefore).arg(sizeAfter)));
     QCOMPARE(ReadRows(*m_db, QStringLiteral("items")), before);
