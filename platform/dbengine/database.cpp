@@ -148,6 +148,11 @@ QString Database::fileExtension()
     return QStringLiteral(".db");
 }
 
+QString Database::engineVersion()
+{
+    return QString::fromLatin1(sqlite3_libversion());
+}
+
 QString Database::filePath() const
 {
     return filePathFor(d->folder, d->name);
@@ -258,6 +263,9 @@ void Database::deleteTable(const QString &table)
 TableDef Database::tableDef(const QString &table) const
 {
     d->requireOpen();
+    // One read transaction for all the schema reads below: the file is
+    // locked and checked once instead of once per statement.
+    Transaction reading(const_cast<Database &>(*this));
     Statement name(d->connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                                  "AND name = ?1 COLLATE NOCASE"));
     name.bind(1, table);
@@ -314,6 +322,7 @@ TableDef Database::tableDef(const QString &table) const
         else
             def.indexes << index;
     }
+    reading.commit();
     return def;
 }
 
