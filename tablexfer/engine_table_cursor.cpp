@@ -1,5 +1,6 @@
 #include "tablexfer/engine_table_cursor.h"
 
+#include "foundation/clock.h"
 #include "foundation/display_formats.h"
 #include "platform/dbengine/cursor.h"
 #include "platform/dbengine/engine_error.h"
@@ -86,7 +87,7 @@ QVariant valueOfText(const dbengine::FieldDef &def, const QString &text)
     case FieldType::DateTime: {
         const zul::LocaleFormat &regional = zul::DisplayFormats::locale();
         const auto value = zul::ParseDateTime(text, regional.shortDateFormat, regional,
-                                              QDate::currentDate().year());
+                                              zul::Clock::today().year());
         if (!value)
             cannotTake(def.name, text);
         if (def.type == FieldType::Date)
@@ -181,13 +182,14 @@ QString EngineTableCursor::fieldText(const QString &field) const
         case FieldType::AutoInc:
             return QString::number(value.toInt());
         case FieldType::Date:
-            return dateTimeText(QDateTime(value.toDate(), QTime(0, 0)));
+            return dateTimeText(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
         case FieldType::DateTime:
             return dateTimeText(value.toDateTime());
         case FieldType::Time: {
             const zul::LocaleFormat &regional = zul::DisplayFormats::locale();
             return zul::FormatDateTime(regional.longTimeFormat,
-                                       QDateTime(QDate(1899, 12, 30), value.toTime()), regional);
+                                       QDateTime(QDate(1899, 12, 30), value.toTime(), Qt::UTC),
+                                       regional);
         }
         case FieldType::Text:
         case FieldType::Memo:
