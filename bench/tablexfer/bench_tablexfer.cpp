@@ -1,0 +1,143 @@
+// Export and import of 100,000 expenses through the table import/export
+// library (progress window included, offscreen) against the sqlite3
+// command-line program's ".mode csv" output and ".import" of the same rows,
+// in the same run.
+#include "database/table_definitions.h"
+#include "foundation/display_formats.h"
+#include "platform/dbengine/cursor.h"
+#include "platform/dbengine/database.h"
+#include "tablexfer/engine_table_cursor.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+const int kRows = qEnvironmentVariableIntValue("BENCH_ROWS") > 0 ? qEnvironmentVariableIntValue("BENCH_ROWS") : 100000;
+
+const QStringList kFields{"Description", "ExpYear",  "ExpDate",  "ExpAmount", "IsMileageExpense",
+                          "ExpNumMiles", "ExpMileageRate", "isReimbursed", "Category", "Sport",
+                          "GameKey",     "Notes"};
+
+void fill(dbengine::Database &db)
+{
+    dbengine::Cursor expenses(db);
+    expenses.setTableName("zul_expenses");
+    expenses.open();
+    dbengine::Transaction transaction(db);
+    const QDate start(2020, 1, 1);
+    for (int i = 0; i < kRows; ++i) {
+        const QDate day = start.addDays(i % 2000);
+        const bool mileage = i % 3 == 0;
+        expenses.append();
+        expenses.setValue("Description", QString("Expense %1, trip to field %2").arg(i).arg(i % 97));
+        expenses.setValue("ExpYear", day.year());
+        expenses.setValue("ExpDate", day);
+        expenses.setValue("ExpAmount", mileage ? (i % 120) * 0.55 : 10 + (i % 500) / 4.0);
+        expenses.setValue("IsMileageExpense", mileage);
+        if (mileage) {
+            expenses.setValue("ExpNumMiles", i % 120);
+            expenses.setValue("ExpMileageRate", 0.55);
+        }
+        expenses.setValue("isReimbursed", i % 5 == 0);
+        expenses.setValue("Category", i % 2 ? "Travel" : "Meals");
+        expenses.setValue("Sport", i % 4 ? "Soccer" : "Basketball");
+        expenses.setValue("GameKey", i % 7 ? i / 7 : 0);
+        expenses.setValue("Notes", i % 11 ? QString() : QString("Receipt \"%1\" kept").arg(i));
+        expenses.post();
+    }
+    transaction.commit();
+}
+
+qint64 timed(const std::function<bool()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!work()) {
+        std::fprintf(stderr, "step failed\n");
+        std::exit(1);
+    }
+    return timer.elapsed();
+}
+
+bool sqliteCli(const QString &dbFile, const QString &script)
+{
+    QProcess cli;
+    cli.start("sqlite3", {"-batch", dbFile});
+    if (!cli.waitForStarted())
+        return false;
+    cli.write(script.toUtf8());
+    cli.closeWriteChannel();
+    return cli.waitForFinished(-1) && cli.exitCode() == 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    zul::DisplayFormats::install(zul::LocaleFormat::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QTemporaryDir dir;
+
+    dbengine::Database source(dir.path(), "SOURCE");
+    source.open();
+    zul::CreateDefinedTables(source);
+    fill(source);
+
+    // Ours: export, then import into an empty database.
+    dbengine::Cursor expenses(source);
+    expenses.setTableName("zul_expenses");
+    expenses.open();
+    tablexfer::EngineTableCursor from(expenses);
+    const QString ourFile = dir.filePath("ours.csv");
+    const qint64 ourExport = timed([&] {
+        return tablexfer::ExportData("Exporting", ourFile, from, kFields, false);
+    });
+
+    dbengine::Database target(dir.path(), "TARGET");
+    target.open();
+    zul::CreateDefinedTables(target);
+    dbengine::Cursor imported(target);
+    imported.setTableName("zul_expenses");
+    imported.open();
+    tablexfer::EngineTableCursor into(imported);
+    const qint64 ourImport = timed([&] {
+        dbengine::Transaction transaction(target);
+        const bool done = tablexfer::ImportFile("Importing", into, ourFile, kFields, {}, {}, 1);
+        transaction.commit();
+        return done;
+    });
+    if (imported.recordCount() != kRows) {
+        std::fprintf(stderr, "imported %d rows\n", imported.recordCount());
+        return 1;
+    }
+
+    // The command-line program: the same columns out and back in.
+    const QString columns = kFields.join(',');
+    const QString cliFile = dir.filePath("cli.csv");
+    const qint64 cliExport = timed([&] {
+        return sqliteCli(source.filePath(), QString(".headers on\n.mode csv\n.output %1\nSELECT %2 FROM zul_expenses;\n")
+                                                .arg(cliFile, columns));
+    });
+    const QString cliTarget = dir.filePath("cli.db");
+    sqliteCli(cliTarget, QString("CREATE TABLE e(%1);\n").arg(columns));
+    const qint64 cliImport = timed([&] {
+        return sqliteCli(cliTarget, QString(".mode csv\n.import --skip 1 %1 e\n").arg(cliFile));
+    });
+
+    std::printf("%d expenses\n", kRows);
+    std::printf("export: ExportData %6lld ms, sqlite3 .mode csv %6lld ms, ratio %.2f\n",
+                static_cast<long long>(ourExport), static_cast<long long>(cliExport),
+                double(ourExport) / double(qMax<qint64>(cliExport, 1)));
+    std::printf("import: ImportFile %6lld ms, sqlite3 .import   %6lld ms, ratio %.2f\n",
+                static_cast<long long>(ourImport), static_cast<long long>(cliImport),
+                double(ourImport) / double(qMax<qint64>(cliImport, 1)));
+    return 0;
+}

@@ -1,0 +1,69 @@
+#include "tablexfer/csv_line.h"
+
+#include <QtTest>
+
+using tablexfer::JoinValues;
+using tablexfer::QuoteValue;
+using tablexfer::SplitRecords;
+
+class TestCsvLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void split_data();
+    void split();
+    void quote_data();
+    void quote();
+};
+
+void TestCsvLine::split_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<QStringList>>("records");
+    using R = QList<QStringList>;
+    QTest::newRow("two fields") << "a,b" << R{{"a", "b"}};
+    QTest::newRow("empty middle kept") << "a,,c" << R{{"a", "", "c"}};
+    QTest::newRow("trailing comma dropped") << "a,b," << R{{"a", "b"}};
+    QTest::newRow("no comma is one field") << "abc" << R{{"abc"}};
+    QTest::newRow("blank line is one empty field") << "a\r\n\r\nb" << R{{"a"}, {""}, {"b"}};
+    QTest::newRow("line ends CR, LF, both") << "a\rb\nc\r\nd" << R{{"a"}, {"b"}, {"c"}, {"d"}};
+    QTest::newRow("no extra record after last break") << "a,b\r\n" << R{{"a", "b"}};
+    QTest::newRow("quoted comma") << "\"Smith, J\",42" << R{{"Smith, J", "42"}};
+    QTest::newRow("doubled quotes") << "\"say \"\"hi\"\"\",x" << R{{"say \"hi\"", "x"}};
+    QTest::newRow("quoted line break") << "\"two\r\nlines\",x\r\ny" << R{{"two\r\nlines", "x"}, {"y"}};
+    QTest::newRow("quoted trailing empty dropped") << "\"a\"," << R{{"a"}};
+    QTest::newRow("long quoted value kept whole") << QString("\"" + QString(5000, 'x') + "\",1")
+                                                   << R{{QString(5000, 'x'), "1"}};
+    QTest::newRow("unterminated quote is literal") << "\"abc,d" << R{{"\"abc", "d"}};
+    QTest::newRow("quote inside a plain value") << "5\" tall,x" << R{{"5\" tall", "x"}};
+    QTest::newRow("empty text") << "" << R{};
+}
+
+void TestCsvLine::split()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<QStringList>, records);
+    QCOMPARE(SplitRecords(text), records);
+}
+
+void TestCsvLine::quote_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain unchanged") << "Main Street 5" << "Main Street 5";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("comma") << "a,b" << "\"a,b\"";
+    QTest::newRow("quote doubled") << "5\" tall" << "\"5\"\" tall\"";
+    QTest::newRow("line break") << "a\nb" << "\"a\nb\"";
+}
+
+void TestCsvLine::quote()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, written);
+    QCOMPARE(QuoteValue(value), written);
+    QCOMPARE(SplitRecords(JoinValues({value, "end"})), (QList<QStringList>{{value, "end"}}));
+}
+
+QTEST_GUILESS_MAIN(TestCsvLine)
+#include "tst_csv_line.moc"
