@@ -14,6 +14,8 @@ namespace zul {
 // when the whole file was written; on failure it leaves the old file alone,
 // returns false and puts the reason into *error.
 
+enum class ReportDestination { Preview, Printer, Pdf, Html, Rtf };
+
 // The sheet of a document as a page layout without margins.
 QPageLayout reportPageLayout(const ReportDocument &document);
 
@@ -47,5 +49,9 @@ bool writeReportHtml(const ReportDocument &document, const QString &path, QStrin
 // embedded images and a page break between sheets.
 bool writeReportRtf(const ReportDocument &document, const QString &path, QString *error,
                     const PageProgress &progress = {});
+
+// Writes a recorded job in one of the file formats (PDF, HTML or RTF).
+bool writeReportFile(const ReportDocument &document, ReportDestination format, const QString &path,
+                     QString *error, const PageProgress &progress = {});
 
 } // namespace zul
