@@ -217,8 +217,12 @@ void ReportCanvas::drawPicture(const QRectF &rect, const QPicture &picture)
         const QRectF source = picture.boundingRect();
         if (source.isEmpty())
             return;
+        // Playing a picture scales it by the device's resolution over its
+        // own; the fit into the region undoes that.
+        const double resolution = double(painter.device()->logicalDpiX()) / picture.logicalDpiX();
         const double scale = std::min(target.width() / source.width(),
-                                      target.height() / source.height());
+                                      target.height() / source.height())
+                             / resolution;
         painter.save();
         painter.translate(target.topLeft());
         painter.scale(scale, scale);
