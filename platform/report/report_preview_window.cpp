@@ -80,6 +80,8 @@ ReportPreviewWindow::ReportPreviewWindow(ReportDocument document, QWidget *paren
     tools->addAction(QStringLiteral("&Close"), this, &ReportPreviewWindow::accept);
 
     m_view->setAlignment(Qt::AlignCenter);
+    m_view->setBackgroundRole(QPalette::Dark);
+    m_view->setAutoFillBackground(true);
     m_scroll->setWidget(m_view);
     m_scroll->setWidgetResizable(true);
     m_scroll->setAlignment(Qt::AlignCenter);
