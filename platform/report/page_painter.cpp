@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <optional>
 
 namespace zul {
 
@@ -46,16 +47,26 @@ void paintReportPage(QPainter &painter, const ReportPage &page, double dpi)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    // Fonts and pens change only where the page changes them.
+    std::optional<ReportFont> font;
+    bool textPen = false;
     for (const ReportItem &item : page.items) {
         std::visit(Overloaded{
                        [&](const ReportText &text) {
-                           painter.setFont(text.font.toQFont());
-                           painter.setPen(Qt::black);
+                           if (font != text.font) {
+                               font = text.font;
+                               painter.setFont(text.font.toQFont());
+                           }
+                           if (!textPen) {
+                               painter.setPen(Qt::black);
+                               textPen = true;
+                           }
                            painter.drawText(QPointF(text.left * dpi, text.baseline * dpi), text.text);
                        },
                        [&](const ReportLine &line) {
                            QPen pen(line.colour, std::max(1.0, line.width * dpi), line.style, Qt::FlatCap);
                            painter.setPen(pen);
+                           textPen = false;
                            painter.drawLine(line.from * dpi, line.to * dpi);
                        },
                        [&](const ReportRegion &region) {
@@ -64,6 +75,8 @@ void paintReportPage(QPainter &painter, const ReportPage &page, double dpi)
                            painter.setClipRect(target);
                            region.paint(painter, target);
                            painter.restore();
+                           font.reset();
+                           textPen = false;
                        },
                    },
                    item);

@@ -74,22 +74,43 @@ void ReportCanvas::printText(const QString &text, double x, TextAlign align)
     item.font = m_font;
     item.align = align;
     item.anchor = x;
-    item.width = m_measure.width(text);
-    item.left = align == TextAlign::Left     ? x
-                : align == TextAlign::Center ? x - item.width / 2.0
-                                             : x - item.width;
     item.baseline = m_y;
     item.ascent = m_measure.ascent();
     item.descent = m_measure.descent();
-    m_x = item.left + item.width;
+    if (align == TextAlign::Left) {
+        // Measured only when XPos is asked for: most texts never need it.
+        item.left = x;
+        m_x = x;
+        m_pendingText = text;
+        m_pendingFont = m_font;
+    } else {
+        const double width = m_measure.width(text);
+        item.left = align == TextAlign::Center ? x - width / 2.0 : x - width;
+        moveX(item.left + width);
+    }
     if (!text.isEmpty())
         page().items.emplace_back(std::move(item));
+}
+
+double ReportCanvas::xPos() const
+{
+    if (!m_pendingText.isEmpty()) {
+        m_x += m_pendingFont == m_font ? m_measure.width(m_pendingText) : TextMeasure(m_pendingFont).width(m_pendingText);
+        m_pendingText.clear();
+    }
+    return m_x;
+}
+
+void ReportCanvas::moveX(double x)
+{
+    m_pendingText.clear();
+    m_x = x;
 }
 
 void ReportCanvas::newLine()
 {
     m_y += lineHeight();
-    m_x = marginLeft();
+    moveX(marginLeft());
 }
 
 void ReportCanvas::newPage()
@@ -102,13 +123,13 @@ void ReportCanvas::newPage()
 
 void ReportCanvas::home()
 {
-    m_x = marginLeft();
+    moveX(marginLeft());
     m_y = marginTop() + m_measure.ascent();
 }
 
 void ReportCanvas::gotoXY(double x, double y)
 {
-    m_x = x;
+    moveX(x);
     m_y = y;
 }
 

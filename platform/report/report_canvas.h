@@ -60,7 +60,7 @@ public:
     void newPage();
     void home();
     void gotoXY(double x, double y);
-    double xPos() const { return m_x; }
+    double xPos() const;
     double yPos() const { return m_y; }
     double lineTop() const;
     double lineBottom() const;
@@ -103,6 +103,7 @@ public:
 
 private:
     void printText(const QString &text, double x, TextAlign align);
+    void moveX(double x);
     void startPage();
     void endPage();
     void runPageEvent(const std::function<void()> &event);
@@ -112,7 +113,10 @@ private:
     QMarginsF m_margins{0.5, 0.5, 0.5, 0.5};
     ReportFont m_font;
     TextMeasure m_measure{m_font};
-    double m_x = 0.0;
+    // XPos, less the width of a left-aligned text not measured yet.
+    mutable double m_x = 0.0;
+    mutable QString m_pendingText;
+    ReportFont m_pendingFont;
     double m_y = 0.0;
     ReportLine m_pen;
     QPointF m_penPosition;

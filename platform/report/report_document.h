@@ -32,7 +32,7 @@ enum class TextAlign { Left, Center, Right };
 
 // One text on a page. Positions are inches from the sheet's top left corner.
 // `anchor` is the x the report code gave (start, centre or end of the text by
-// `align`); `left` and `width` are where the text was measured to lie.
+// `align`); `left` is where the text was measured to begin.
 struct ReportText
 {
     QString text;
@@ -40,7 +40,6 @@ struct ReportText
     TextAlign align = TextAlign::Left;
     double anchor = 0.0;
     double left = 0.0;
-    double width = 0.0;
     double baseline = 0.0;
     double ascent = 0.0;
     double descent = 0.0;

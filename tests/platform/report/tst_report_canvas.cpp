@@ -290,7 +290,7 @@ void TestReportCanvas::memoContinuesOnTheNextPageAtItsX()
             if (text.text == QLatin1String("Notes:"))
                 continue;
             QCOMPARE(text.left, 2.0);
-            QVERIFY(text.left + text.width <= 4.0);
+            QVERIFY(text.left + canvas.textWidth(text.text) <= 4.0);
             QVERIFY(text.baseline + text.descent <= canvas.pageHeight() - canvas.marginBottom());
             ++lines;
         }

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPicture>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -175,6 +176,7 @@ private slots:
     void twoPageJobToPdf();
     void wastesMoveTheMargins();
     void landscape();
+    void printerGetsThePagesAtTheirPlaces();
     void htmlAndRtfCarryTheSameWords();
     void unwritableFileIsReported_data();
     void unwritableFileIsReported();
@@ -287,6 +289,43 @@ void TestReportOutputs::landscape()
     const QList<PageWords> boxes = pdfBoxes(pdf);
     QVERIFY(qAbs(findWord(boxes[0], QStringLiteral("$3.00"))->box.right() - 10.5) < Tolerance);
     QVERIFY(qAbs(findWord(boxes[1], QStringLiteral("2"))->box.right() - 10.5) < Tolerance);
+}
+
+void TestReportOutputs::printerGetsThePagesAtTheirPlaces()
+{
+    ReportSystem system;
+    SampleJob job;
+    job.install(system);
+    const ReportDocument document = system.record();
+    const QString pdf = m_dir.filePath(QStringLiteral("direct.pdf"));
+    QString error;
+    QVERIFY(writeReportPdf(document, pdf, &error));
+
+    // A printer that prints into a file stands in for a real one.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString printed = m_dir.filePath(QStringLiteral("printed.pdf"));
+    printer.setOutputFileName(printed);
+    QList<int> progress;
+    QVERIFY(printReport(document, printer, &error, [&](int page) { progress << page; }));
+    QCOMPARE(progress, (QList<int>{1, 2}));
+    QCOMPARE(pdfWords(printed), pdfWords(pdf));
+    const QList<PageWords> boxes = pdfBoxes(printed);
+    QVERIFY(qAbs(findWord(boxes[0], QStringLiteral("$3.00"))->box.right() - 8.0) < Tolerance);
+    QVERIFY(qAbs(findWord(boxes[0], QStringLiteral("Sample"))->box.left() - 0.5) < Tolerance);
+
+    // A range chosen in the printer's dialog prints those pages only.
+    QPrinter second(QPrinter::HighResolution);
+    second.setOutputFormat(QPrinter::PdfFormat);
+    second.setOutputFileName(m_dir.filePath(QStringLiteral("second.pdf")));
+    second.setPrintRange(QPrinter::PageRange);
+    second.setFromTo(2, 2);
+    progress.clear();
+    QVERIFY(printReport(document, second, &error, [&](int page) { progress << page; }));
+    QCOMPARE(progress, QList<int>{2});
+    const QList<QStringList> pages = pdfWords(second.outputFileName());
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(pages[0].join(' ').endsWith(QLatin1String("Page 2")));
 }
 
 void TestReportOutputs::htmlAndRtfCarryTheSameWords()
