@@ -32,9 +32,13 @@ QString textSpan(const ReportText &text, double pageWidth)
     case TextAlign::Left:
         horizontal = QStringLiteral("left:%1in").arg(inchText(text.left));
         break;
-    case TextAlign::Center:
-        horizontal = QStringLiteral("left:%1in;transform:translateX(-50%)").arg(inchText(text.anchor));
+    case TextAlign::Center: {
+        // A box centred on the anchor, as wide as the sheet allows.
+        const double half = std::max(0.0, std::min(text.anchor, pageWidth - text.anchor));
+        horizontal = QStringLiteral("left:%1in;width:%2in;text-align:center")
+                         .arg(inchText(text.anchor - half), inchText(2 * half));
         break;
+    }
     case TextAlign::Right:
         horizontal = QStringLiteral("right:%1in").arg(inchText(pageWidth - text.anchor));
         break;

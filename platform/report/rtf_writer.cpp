@@ -158,6 +158,8 @@ private:
         QString content;
         int lastStop = 0;
         for (const ReportText *text : row.texts) {
+            // An exact line lower than its font would cut the glyphs.
+            spacing = std::max(spacing, twips(text->ascent + text->descent));
             const int stop = twips(text->anchor - left());
             if (stop > lastStop) {
                 tabs += text->align == TextAlign::Center  ? QStringLiteral("\\tqc")
