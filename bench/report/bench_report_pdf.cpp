@@ -104,17 +104,18 @@ int main(int argc, char **argv)
     const int pages = argc > 1 ? std::max(1, atoi(argv[1])) : 500;
     QTemporaryDir dir;
     int lines = 0;
-    // One warm-up page each so font loading is not counted.
-    canvasRun(1, dir.filePath(QStringLiteral("warm.pdf")), &lines);
-    plainRun(1, lines, dir.filePath(QStringLiteral("warm-plain.pdf")));
+    // A warm-up run of the whole job tells the number of lines and loads the
+    // fonts before anything is timed.
+    canvasRun(pages, dir.filePath(QStringLiteral("warm.pdf")), &lines);
+    plainRun(1, lines / pages, dir.filePath(QStringLiteral("warm-plain.pdf")));
 
     // Best of three alternating runs: other work on the machine only ever
     // makes a run slower.
     double canvas = 1e9;
     double plain = 1e9;
     for (int run = 0; run < 3; ++run) {
-        canvas = std::min(canvas, canvasRun(pages, dir.filePath(QStringLiteral("canvas.pdf")), &lines));
         plain = std::min(plain, plainRun(pages, lines, dir.filePath(QStringLiteral("plain.pdf"))));
+        canvas = std::min(canvas, canvasRun(pages, dir.filePath(QStringLiteral("canvas.pdf")), &lines));
     }
     std::printf("pages: %d, lines: %d\n", pages, lines);
     std::printf("report canvas: %.2f s, %.1f pages/s\n", canvas, pages / canvas);

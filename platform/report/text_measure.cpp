@@ -24,27 +24,15 @@ const QImage &measureDevice()
 
 TextMeasure::TextMeasure(const ReportFont &font)
     : m_metrics(font.toQFont(), &measureDevice())
+    , m_ascent(m_metrics.ascent() / MeasureDpi)
+    , m_descent(m_metrics.descent() / MeasureDpi)
+    , m_lineSpacing(m_metrics.lineSpacing() / MeasureDpi)
 {
 }
 
 double TextMeasure::width(const QString &text) const
 {
     return m_metrics.horizontalAdvance(text) / MeasureDpi;
-}
-
-double TextMeasure::ascent() const
-{
-    return m_metrics.ascent() / MeasureDpi;
-}
-
-double TextMeasure::descent() const
-{
-    return m_metrics.descent() / MeasureDpi;
-}
-
-double TextMeasure::lineSpacing() const
-{
-    return m_metrics.lineSpacing() / MeasureDpi;
 }
 
 } // namespace zul

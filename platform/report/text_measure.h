@@ -14,13 +14,16 @@ public:
     explicit TextMeasure(const ReportFont &font);
 
     double width(const QString &text) const;
-    double ascent() const;
-    double descent() const;
+    double ascent() const { return m_ascent; }
+    double descent() const { return m_descent; }
     // Distance from one baseline to the next.
-    double lineSpacing() const;
+    double lineSpacing() const { return m_lineSpacing; }
 
 private:
     QFontMetricsF m_metrics;
+    double m_ascent;
+    double m_descent;
+    double m_lineSpacing;
 };
 
 } // namespace zul
