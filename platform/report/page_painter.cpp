@@ -102,39 +102,77 @@ QImage renderReportRegion(const ReportRegion &region, double dpi)
     return image;
 }
 
-bool writeReportPdf(const ReportDocument &document, const QString &path, QString *error,
-                    const PageProgress &progress)
+struct PdfReportWriter::State
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = fileWriteError(path, file.errorString());
-        return false;
-    }
+    explicit State(const QString &path)
+        : file(path)
     {
-        QPdfWriter writer(&file);
-        writer.setResolution(PdfDpi);
-        writer.setPageLayout(reportPageLayout(document));
-        writer.setTitle(document.title);
-        writer.setCreator(QStringLiteral("Whistlebook"));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            *error = fileWriteError(path, QStringLiteral("the PDF could not be started."));
-            return false;
-        }
-        for (std::size_t i = 0; i < document.pages.size(); ++i) {
-            if (i > 0)
-                writer.newPage();
-            paintReportPage(painter, document.pages[i], PdfDpi);
-            if (progress)
-                progress(int(i) + 1);
-        }
-        painter.end();
     }
-    if (!file.commit()) {
-        *error = fileWriteError(path, file.errorString());
+    QSaveFile file;
+    std::optional<QPdfWriter> writer;
+    QPainter painter;
+    int pages = 0;
+};
+
+PdfReportWriter::PdfReportWriter(const QString &path, const QSizeF &pageSize, const QString &title)
+    : m_path(path)
+    , m_state(std::make_unique<State>(path))
+{
+    if (!m_state->file.open(QIODevice::WriteOnly)) {
+        m_error = fileWriteError(path, m_state->file.errorString());
+        return;
+    }
+    QPdfWriter &writer = m_state->writer.emplace(&m_state->file);
+    writer.setResolution(PdfDpi);
+    ReportDocument sheet;
+    sheet.pageSize = pageSize;
+    writer.setPageLayout(reportPageLayout(sheet));
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Whistlebook"));
+    if (!m_state->painter.begin(&writer))
+        m_error = fileWriteError(path, QStringLiteral("the PDF could not be started."));
+}
+
+PdfReportWriter::~PdfReportWriter()
+{
+    if (m_state->painter.isActive())
+        m_state->painter.end();
+}
+
+void PdfReportWriter::addPage(const ReportPage &page)
+{
+    if (!m_error.isEmpty())
+        return;
+    if (m_state->pages++ > 0)
+        m_state->writer->newPage();
+    paintReportPage(m_state->painter, page, PdfDpi);
+}
+
+bool PdfReportWriter::commit(QString *error)
+{
+    if (m_error.isEmpty()) {
+        m_state->painter.end();
+        m_state->writer.reset();
+        if (!m_state->file.commit())
+            m_error = fileWriteError(m_path, m_state->file.errorString());
+    }
+    if (!m_error.isEmpty()) {
+        *error = m_error;
         return false;
     }
     return true;
+}
+
+bool writeReportPdf(const ReportDocument &document, const QString &path, QString *error,
+                    const PageProgress &progress)
+{
+    PdfReportWriter writer(path, document.pageSize, document.title);
+    for (std::size_t i = 0; i < document.pages.size(); ++i) {
+        writer.addPage(document.pages[i]);
+        if (progress)
+            progress(int(i) + 1);
+    }
+    return writer.commit(error);
 }
 
 bool printReport(const ReportDocument &document, QPrinter &printer, QString *error,

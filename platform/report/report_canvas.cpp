@@ -269,6 +269,11 @@ void ReportCanvas::setPageEvents(std::function<void()> pageStarted, std::functio
     m_pageEnding = std::move(pageEnding);
 }
 
+void ReportCanvas::setPageFinished(std::function<void(ReportPage &page)> finished)
+{
+    m_pageFinished = std::move(finished);
+}
+
 void ReportCanvas::begin()
 {
     if (m_pages.empty())
@@ -300,6 +305,8 @@ void ReportCanvas::startPage()
 void ReportCanvas::endPage()
 {
     runPageEvent(m_pageEnding);
+    if (m_pageFinished)
+        m_pageFinished(m_pages.back());
 }
 
 void ReportCanvas::runPageEvent(const std::function<void()> &event)

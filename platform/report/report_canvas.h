@@ -96,6 +96,9 @@ public:
     // header) and before it ends (its footer). A new page asked for while one
     // of them runs is ignored, so a header cannot loop.
     void setPageEvents(std::function<void()> pageStarted, std::function<void()> pageEnding);
+    // Called with each page once its footer has run; the receiver may take
+    // the page's items (a writer that streams pages out).
+    void setPageFinished(std::function<void(ReportPage &page)> finished);
     // Starts the first page (its header runs).
     void begin();
     // Ends the last page (its footer runs) and hands over the recorded job.
@@ -126,6 +129,7 @@ private:
     bool m_inPageEvent = false;
     std::function<void()> m_pageStarted;
     std::function<void()> m_pageEnding;
+    std::function<void(ReportPage &)> m_pageFinished;
     std::vector<ReportPage> m_pages;
 };
 

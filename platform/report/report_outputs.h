@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPageLayout>
 
+#include <memory>
+
 class QPainter;
 class QPrinter;
 
@@ -31,7 +33,29 @@ QImage renderReportPage(const ReportDocument &document, int pageIndex, double dp
 // that cannot hold drawings embed it as a picture).
 QImage renderReportRegion(const ReportRegion &region, double dpi);
 
-// A PDF file with selectable text at exact inches.
+// A PDF file with selectable text at exact inches, written page by page as
+// the pages come, so that a long job need not be held whole. Nothing replaces
+// the file before commit() succeeds.
+class PdfReportWriter
+{
+public:
+    PdfReportWriter(const QString &path, const QSizeF &pageSize, const QString &title);
+    ~PdfReportWriter();
+    PdfReportWriter(const PdfReportWriter &) = delete;
+    PdfReportWriter &operator=(const PdfReportWriter &) = delete;
+
+    void addPage(const ReportPage &page);
+    // Finishes the file; false with the reason in *error when it failed.
+    bool commit(QString *error);
+
+private:
+    struct State;
+    QString m_path;
+    QString m_error;
+    std::unique_ptr<State> m_state;
+};
+
+// A whole recorded job as a PDF file.
 bool writeReportPdf(const ReportDocument &document, const QString &path, QString *error,
                     const PageProgress &progress = {});
 

@@ -90,6 +90,12 @@ bool ReportSystem::writeFile(const OutputChoice &choice, QWidget *parent) const
 
 ReportDocument ReportSystem::record(const QMarginsF &wastes, const PageProgress &progress) const
 {
+    return record(wastes, progress, {});
+}
+
+ReportDocument ReportSystem::record(const QMarginsF &wastes, const PageProgress &progress,
+                                    std::function<void(ReportPage &)> pageFinished) const
+{
     PageFormat format = m_format;
     format.wastes = wastes;
     ReportCanvas canvas(format);
@@ -104,6 +110,7 @@ ReportDocument ReportSystem::record(const QMarginsF &wastes, const PageProgress 
             if (m_footer)
                 m_footer(canvas);
         });
+    canvas.setPageFinished(std::move(pageFinished));
     if (m_beforePrint)
         m_beforePrint(canvas);
     canvas.begin();
@@ -115,6 +122,15 @@ ReportDocument ReportSystem::record(const QMarginsF &wastes, const PageProgress 
 bool ReportSystem::renderToFile(ReportDestination format, const QString &path, QString *error,
                                 const PageProgress &progress) const
 {
+    if (format == ReportDestination::Pdf) {
+        // Each finished page goes straight into the file.
+        PdfReportWriter writer(path, m_format.size(), m_title);
+        record({}, progress, [&writer](ReportPage &page) {
+            writer.addPage(page);
+            page.items.clear();
+        });
+        return writer.commit(error);
+    }
     // Pages are counted once while they are generated and again while the
     // file is written, so the status shows the page at hand in both steps.
     const ReportDocument document = record({}, progress);

@@ -49,6 +49,8 @@ public:
                       const PageProgress &progress = {}) const;
 
 private:
+    ReportDocument record(const QMarginsF &wastes, const PageProgress &progress,
+                          std::function<void(ReportPage &)> pageFinished) const;
     bool writeFile(const OutputChoice &choice, QWidget *parent) const;
 
     Handler m_beforePrint;

@@ -205,7 +205,7 @@ void TestReportOutputs::twoPageJobToPdf()
     QCOMPARE(job.setupCalls, 1);
     QCOMPARE(job.bodyCalls, 1);
     QCOMPARE(job.headerPages, (QStringList{"1", "2"}));
-    QCOMPARE(progress, (QList<int>{1, 2, 1, 2})); // generated, then written
+    QCOMPARE(progress, (QList<int>{1, 2})); // each page written as it is finished
 
     const QList<QStringList> pages = pdfWords(pdf);
     QCOMPARE(pages.size(), 2);
