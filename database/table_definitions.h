@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/dbengine/definitions.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace dbengine { class Database; }
+
+// The tables of the data model, as data: their fields in order and their
+// indexes, in the order in which a database is created.
+namespace zul {
+
+const QList<dbengine::TableDef> &TableDefinitions();
+// The definition of a table by its exact name.
+std::optional<dbengine::TableDef> TableDefinition(const QString &tableName);
+// The names of all tables, in creation order.
+QStringList TableDefinitionNames();
+// Creates every table of the data model that the database does not have yet,
+// in creation order. Raises the engine's error when one cannot be created.
+void CreateDefinedTables(dbengine::Database &db);
+
+} // namespace zul

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/dbengine/definitions.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace dbengine {
+
+class Cursor;
+class Connection;
+
+// A database addressed by folder and logical name: all its tables live in
+// one SQLite file, folder + name + ".db". Not copyable; cursors and queries
+// refer to it and must be closed or destroyed before it.
+class Database
+{
+public:
+    Database();
+    Database(const QString &folder, const QString &databaseName);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    void setFolder(const QString &folder);
+    QString folder() const;
+    void setDatabaseName(const QString &name);
+    QString databaseName() const;
+
+    // The file of a database name in a folder.
+    static QString filePathFor(const QString &folder, const QString &databaseName);
+    static QString fileExtension();  // ".db"
+    QString filePath() const;
+    // True when the database's file exists.
+    bool fileExists() const;
+
+    // Opens the file, creating it (and not its folder) when missing. A file
+    // that is not a database, a damaged file or a folder that cannot be
+    // written raise an EngineError naming the file.
+    void open();
+    // Closes every cursor and query on it, then the file.
+    void close();
+    bool isOpen() const;
+
+    // Tables in name order.
+    QStringList tableNames() const;
+    bool tableExists(const QString &table) const;
+    void createTable(const TableDef &def);
+    void deleteTable(const QString &table);
+    // The definition exactly as created (types, sizes, required flags, indexes).
+    TableDef tableDef(const QString &table) const;
+    // Replaces every index of the table by the given ones, in one transaction.
+    void alterIndexes(const QString &table, const QList<IndexDef> &indexes);
+
+    // Transactions; nested calls become save points. Prefer Transaction below.
+    void beginTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // For the engine's own parts and the maintenance operations.
+    Connection &connection() const;
+    // Tells open cursors on these tables that their rows changed underneath.
+    void notifyTablesChanged(const QSet<QString> &tables);
+    void registerCursor(Cursor *cursor);
+    void unregisterCursor(Cursor *cursor);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// Rolls back on destruction unless committed.
+class Transaction
+{
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    Database &m_db;
+    bool m_done = false;
+};
+
+} // namespace dbengine

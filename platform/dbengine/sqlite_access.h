@@ -1,0 +1,113 @@
+#pragma once
+
+// The engine's access to SQLite, for the engine's own files and for the
+// maintenance operations (verify, repair, optimise, backup, restore) that
+// work on the file below the cursors. Program code never includes this.
+
+#include "platform/dbengine/definitions.h"
+#include "platform/dbengine/engine_error.h"
+
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dbengine {
+
+// The collation of case-insensitive indexes: ASCII letters fold directly,
+// any other text compares case-insensitively by Unicode case folding.
+inline constexpr const char *CaseInsensitiveCollation = "ZUL_NOCASE";
+
+// Double-quoted SQL identifier, embedded quotes doubled.
+QString QuoteIdentifier(const QString &name);
+
+// One open SQLite file. Registers the case-insensitive collation, turns on
+// extended result codes and records which tables each change touches.
+class Connection
+{
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Opens (and creates when missing) the file and checks that it reads as a
+    // database; raises an EngineError naming the file otherwise.
+    void open(const QString &filePath);
+    // Opens an existing file for reading only.
+    void openReadOnly(const QString &filePath);
+    void close();
+    bool isOpen() const;
+    sqlite3 *handle() const;
+    QString filePath() const;
+
+    // Runs statements without parameters.
+    void execute(const QString &sql);
+    // The EngineError for a failed SQLite call, naming the file; `context`
+    // says what was being done ("posting to table zul_games").
+    EngineError error(int resultCode, const QString &context) const;
+    // The tables changed since the last call, by any statement.
+    QSet<QString> takeChangedTables();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// A prepared statement; finalized on destruction.
+class Statement
+{
+public:
+    Statement(Connection &connection, const QString &sql);
+    ~Statement();
+    Statement(Statement &&other) noexcept;
+    Statement &operator=(Statement &&other) noexcept;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    sqlite3_stmt *handle() const { return m_stmt; }
+    QString sql() const;
+
+    // Parameters are numbered from 1.
+    int parameterCount() const;
+    QString parameterName(int index) const;  // with its colon
+    void bind(int index, const QVariant &value);
+    void bindInt64(int index, qint64 value);
+    void clearBindings();
+
+    // True while a row is current; raises an EngineError on failure.
+    bool step();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    bool isNull(int column) const;
+    qint64 int64(int column) const;
+    // The stored value read as a field of the given type.
+    QVariant value(int column, FieldType type) const;
+    // The stored value by its declared type, or by its storage class.
+    QVariant value(int column) const;
+
+private:
+    Connection *m_connection;
+    sqlite3_stmt *m_stmt;
+};
+
+// The stored form of a value of a field type (dates as ISO text with
+// milliseconds, booleans as 0 and 1); an invalid QVariant for null. Raises
+// InvalidValue when the value cannot be converted.
+QVariant ToFieldValue(const QVariant &value, const FieldDef &field);
+
+// SQL declared type of a field type (TEXT affinity for text and memo).
+QString DeclaredType(const FieldDef &field);
+// The field definition of a column from its declared type; nothing when the
+// type is not one the engine writes.
+std::optional<FieldDef> FieldFromDeclaredType(const QString &name, const QString &declaredType,
+                                              bool notNull, bool isKey);
+
+} // namespace dbengine
