@@ -1,0 +1,465 @@
+#include "database/db_utils.h"
+
+#include "database/db_restore.h"
+#include "database/schema_import.h"
+#include "foundation/clock.h"
+#include "foundation/common_vars.h"
+#include "foundation/config.h"
+#include "foundation/db_log.h"
+#include "foundation/display_formats.h"
+#include "foundation/messages.h"
+#include "platform/dbengine/database.h"
+#include "platform/dbengine/engine_error.h"
+#include "platform/dbengine/maintenance.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+#include <optional>
+
+namespace zul {
+
+namespace {
+
+StatusHandler &statusHandler()
+{
+    static StatusHandler handler;
+    return handler;
+}
+
+void status(const QString &text)
+{
+    if (const StatusHandler &handler = statusHandler())
+        handler(text);
+}
+
+// The database connection of the running operation. An operation that
+// finds one open (validation restoring a backup) works on it; otherwise it
+// connects and disconnects itself.
+class Connection
+{
+public:
+    Connection()
+    {
+        if (current())
+            return;
+        m_owned = std::make_unique<dbengine::Database>(AppDataFolder(), Config().DatabaseName);
+        m_owned->open();
+        current() = m_owned.get();
+    }
+
+    ~Connection() { disconnect(); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    dbengine::Database &database() const { return *current(); }
+
+    // Closes the database now when this connection opened it.
+    void disconnect()
+    {
+        if (!m_owned)
+            return;
+        current() = nullptr;
+        m_owned->close();
+        m_owned.reset();
+    }
+
+private:
+    static dbengine::Database *&current()
+    {
+        static dbengine::Database *open = nullptr;
+        return open;
+    }
+
+    std::unique_ptr<dbengine::Database> m_owned;
+};
+
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { restore(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+    void restore()
+    {
+        if (m_active)
+            QApplication::restoreOverrideCursor();
+        m_active = false;
+    }
+
+private:
+    bool m_active = true;
+};
+
+QString fileNameOnly(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+// Moves a backup file one number up; false (with its message) on failure.
+bool renameBackup(const QString &from, const QString &to)
+{
+    WriteLog(QStringLiteral("Renaming %1 to %2").arg(fileNameOnly(from), fileNameOnly(to)));
+    if (!QFile::rename(from, to)) {
+        Messages::error(QStringLiteral("Unable to rename %1 ").arg(fileNameOnly(from)));
+        return false;
+    }
+    WriteLog(QStringLiteral("Successfully renamed %1 ").arg(fileNameOnly(from)));
+    return true;
+}
+
+// A message followed by the engine's reason, a blank line between them.
+QString withReason(const QString &text, const QString &reason)
+{
+    return reason.isEmpty() ? text : text + QStringLiteral("\n\n") + reason;
+}
+
+bool hasBackupFiles()
+{
+    return !QDir(AppDataFolder())
+                .entryList({QStringLiteral("*.bkp")}, QDir::Files | QDir::Hidden)
+                .isEmpty();
+}
+
+bool repairTable(dbengine::Database &db, const QString &tableName)
+{
+    try {
+        return dbengine::RepairTable(db, tableName).repaired;
+    } catch (const dbengine::EngineError &error) {
+        WriteLog(error.message());
+        return false;
+    }
+}
+
+// A damaged table: offers to repair it and, when that fails, to restore a
+// backup. Sets repaired; returns false when a wanted restore failed.
+bool offerRepair(dbengine::Database &db, const QString &tableName, bool &repaired)
+{
+    WriteLog(QStringLiteral("%1 is corrupt").arg(tableName));
+    repaired = false;
+    if (!Messages::confirm(QStringLiteral("The program's %1 table seems to be corrupted, would you like to "
+                                          "try to repair the table?")
+                               .arg(tableName)))
+        return true;
+    if (repairTable(db, tableName)) {
+        WriteLog(QStringLiteral("%1 has been successfully repaired").arg(tableName));
+        repaired = true;
+        return true;
+    }
+    WriteLog(QStringLiteral("Unable to repair %1").arg(tableName));
+    if (!Messages::confirm(
+            QStringLiteral("Unable to repair table, would you like to restore a previous database backup file?")))
+        return true;
+    if (!RestoreDatabase()) {
+        Messages::error(QStringLiteral("Unable to restore database."));
+        return false;
+    }
+    WriteLog(QStringLiteral("Database successfully restored"));
+    return true;
+}
+
+} // namespace
+
+void SetStatusHandler(StatusHandler handler)
+{
+    statusHandler() = std::move(handler);
+}
+
+bool IsOperationDue(int frequencyDays, const QDateTime &last)
+{
+    WriteLog(QStringLiteral("Operation last performed %1").arg(DisplayFormats::dateTimeToText(last)));
+    WriteLog(QStringLiteral("Operation performed every %1 days").arg(frequencyDays));
+    const QDateTime due = last.addDays(frequencyDays);
+    WriteLog(QStringLiteral("Operation due %1").arg(DisplayFormats::dateTimeToText(due)));
+    return Clock::now() >= due;
+}
+
+QString BackupFileName(int n)
+{
+    return AppDataFolder() + QStringLiteral("zul_backup") + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))
+           + QStringLiteral(".bkp");
+}
+
+bool CleanupBackupFiles(const QString &newFile)
+{
+    status(QStringLiteral("Ordering backup files"));
+    WriteLog(QStringLiteral("Entering CleanupBackupFiles"));
+    const int kept = Config().AutomaticBackupNumFiles;
+    if (kept > 0) {
+        const QString oldest = BackupFileName(kept);
+        WriteLog(QStringLiteral("Checking for backup file %1").arg(oldest));
+        if (!QFileInfo::exists(oldest)) {
+            WriteLog(QStringLiteral("File does not exist"));
+        } else {
+            WriteLog(QStringLiteral("Deleting %1").arg(oldest));
+            if (!QFile::remove(oldest)) {
+                Messages::error(QStringLiteral("Unable to delete %1").arg(oldest));
+                return false;
+            }
+            WriteLog(QStringLiteral("Deleted %1").arg(oldest));
+        }
+        for (int n = kept - 1; n >= 1; --n) {
+            if (QFileInfo::exists(BackupFileName(n)) && !renameBackup(BackupFileName(n), BackupFileName(n + 1)))
+                return false;
+        }
+    }
+    if (QFileInfo::exists(newFile) && !renameBackup(newFile, BackupFileName(1)))
+        return false;
+    WriteLog(QStringLiteral("Leaving CleanupBackupFiles"));
+    return true;
+}
+
+bool BackupDatabase()
+{
+    status(QStringLiteral("Checking scheduled database backup"));
+    WriteLog(QStringLiteral("Entering BackupDatabase"));
+    const auto finish = [](bool result) {
+        WriteLog(QStringLiteral("Finished BackupDatabase"));
+        return result;
+    };
+    if (TableList().isEmpty()) {
+        Messages::error(QStringLiteral("Unable to backup database, no tables defined"));
+        return finish(false);
+    }
+    if (!IsOperationDue(Config().AutomaticBackupFrequency, Config().AutomaticBackupLast)) {
+        WriteLog(QStringLiteral("Skipping backup"));
+        return finish(true);
+    }
+    if (!CleanupBackupFiles(BackupFileName(0))) {
+        WriteLog(QStringLiteral("Backup failed"));
+        return finish(false);
+    }
+
+    WriteLog(QStringLiteral("Starting backup"));
+    const QString description =
+        QStringLiteral("ZUL Backup %1").arg(DisplayFormats::localeDateTimeToText(Clock::now()));
+    std::optional<QString> failure;
+    try {
+        Connection connection;
+        dbengine::BackupTables(connection.database(), BackupFileName(0), TableList(), description, 6);
+    } catch (const dbengine::EngineError &error) {
+        failure = error.message();
+    }
+    if (failure) {
+        Messages::error(withReason(QStringLiteral("Unable to complete database backup"), *failure));
+        return false;
+    }
+    status(QStringLiteral("Database backup completed"));
+    WriteLog(QStringLiteral("Successfully backed-up database"));
+    Config().AutomaticBackupLast = Clock::now();
+    return finish(true);
+}
+
+bool RestoreDatabase()
+{
+    status(QStringLiteral("Restoring database files"));
+    WriteLog(QStringLiteral("Entering RestoreDatabase"));
+    if (!hasBackupFiles()) {
+        Messages::warning(QStringLiteral(
+            "There are no backup files in the application data folder, nothing to restore."));
+        return false;
+    }
+    const QString newest = BackupFileName(0);
+    const auto chosen = ChooseBackupFile(QFileInfo::exists(newest) ? newest : QString());
+    if (!chosen) {
+        WriteLog(QStringLiteral("Restore cancelled by user"));
+        WriteLog(QStringLiteral("Finished RestoreDatabase"));
+        return false;
+    }
+
+    WriteLog(QStringLiteral("Starting database restore"));
+    BusyCursor busy;
+    std::optional<QString> failure;
+    try {
+        Connection connection;
+        dbengine::RestoreTables(connection.database(), *chosen, TableList());
+    } catch (const dbengine::EngineError &error) {
+        failure = error.message();
+    }
+    const bool restored = !failure;
+    if (restored) {
+        WriteLog(QStringLiteral("Database restore completed"));
+        status(QStringLiteral("Database restore completed"));
+    } else {
+        busy.restore();
+        Messages::error(withReason(QStringLiteral("Unable to restore database."), *failure));
+    }
+    busy.restore();
+    WriteLog(QStringLiteral("Finished RestoreDatabase"));
+    return restored;
+}
+
+bool ValidateTables()
+{
+    status(QStringLiteral("Validating Database Tables"));
+    WriteLog(QStringLiteral("Entering ValidateTables"));
+    bool valid = true;
+    try {
+        Connection connection;
+        for (const QString &table : std::as_const(TableList())) {
+            if (!ValidateTable(table)) {
+                valid = false;
+                break;
+            }
+        }
+    } catch (const dbengine::EngineError &error) {
+        Messages::error(QStringLiteral("Unable to open the %1 database.\n\n%2")
+                            .arg(Config().DatabaseName, error.message()));
+        valid = false;
+    }
+    WriteLog(QStringLiteral("Finished ValidateTables"));
+    return valid;
+}
+
+bool ValidateTable(const QString &tableName)
+{
+    WriteLog(QStringLiteral("Entering ValidateTable"));
+    WriteLog(QStringLiteral("Validating %1 table").arg(tableName));
+    bool result = false;
+    try {
+        Connection connection;
+        dbengine::Database &db = connection.database();
+        if (!db.tableExists(tableName)) {
+            result = CreateTableFromSchema(Config().DatabaseName, AppDataFolder(), SchemaFile(), tableName);
+        } else {
+            WriteLog(QStringLiteral("%1 exists").arg(tableName));
+            if (dbengine::VerifyTable(db, tableName)) {
+                WriteLog(QStringLiteral("%1 validated").arg(tableName));
+                result = true;
+            } else if (!offerRepair(db, tableName, result)) {
+                return false;
+            }
+        }
+    } catch (const dbengine::EngineError &error) {
+        Messages::error(withReason(QStringLiteral("Unable to validate the %1 table.").arg(tableName),
+                                   error.message()));
+        result = false;
+    }
+    WriteLog(QStringLiteral("Finished ValidateTable"));
+    return result;
+}
+
+bool OptimizeTables()
+{
+    WriteLog(QStringLiteral("Entering OptimizeTables"));
+    if (TableList().isEmpty()) {
+        Messages::error(QStringLiteral("Unable to optimize tables, no tables defined"));
+        return false;
+    }
+    if (!IsOperationDue(Config().AutomaticOptimizeFrequency, Config().AutomaticOptimizeLast)) {
+        WriteLog(QStringLiteral("Skipping optimize"));
+    } else {
+        status(QStringLiteral("Optimizing Database Tables"));
+        for (const QString &table : std::as_const(TableList())) {
+            try {
+                Connection connection;
+                WriteLog(QStringLiteral("Connecting to %1").arg(table));
+                WriteLog(QStringLiteral("Optimizing %1").arg(table));
+                dbengine::OptimizeTable(connection.database(), table);
+                WriteLog(QStringLiteral("Optimized %1").arg(table));
+            } catch (const dbengine::EngineError &error) {
+                Messages::error(withReason(QStringLiteral("Unable to optimize %1").arg(table), error.message()));
+                return false;
+            }
+        }
+        Config().AutomaticOptimizeLast = Clock::now();
+    }
+    WriteLog(QStringLiteral("Finished OptimizeTables"));
+    return true;
+}
+
+bool DeleteDatabase(const QString &databaseName, const QString &folder, bool ask)
+{
+    if (ask && !Messages::confirm(QStringLiteral("Are you sure you want to delete the %1 database?").arg(databaseName)))
+        return false;
+    if (!QFileInfo(folder).isDir())
+        return true;
+    QStringList tables;
+    try {
+        dbengine::Database db(folder, databaseName);
+        if (db.fileExists()) {
+            db.open();
+            tables = db.tableNames();
+        }
+    } catch (const dbengine::EngineError &error) {
+        Messages::error(QStringLiteral("Unable to delete %1 database.\n\n%2").arg(databaseName, error.message()));
+        return false;
+    }
+    for (const QString &table : std::as_const(tables)) {
+        if (!DeleteDatabaseTable(databaseName, folder, table))
+            return false;
+    }
+    return true;
+}
+
+bool DeleteDatabaseTable(const QString &databaseName, const QString &folder, const QString &tableName)
+{
+    try {
+        dbengine::Database db(folder, databaseName);
+        db.open();
+        if (db.tableExists(tableName))
+            db.deleteTable(tableName);
+        db.close();
+    } catch (const dbengine::EngineError &error) {
+        Messages::error(QStringLiteral("Unable to delete %1 database %2 table.%3%4")
+                            .arg(databaseName, tableName, QStringLiteral("\n\n"), error.message()));
+        return false;
+    }
+    return true;
+}
+
+bool UpdateDatabase()
+{
+    WriteLog(QStringLiteral("Entering UpdateDatabase"));
+    WriteLog(QStringLiteral("Current Schema: %1").arg(Config().CurrentSchema));
+    const int fileVersion = GetSchemaVersion(SchemaFile());
+    WriteLog(QStringLiteral("Schema File Version: %1").arg(fileVersion));
+    bool result = true;
+    if (Config().CurrentSchema < fileVersion) {
+        status(QStringLiteral("Upgrading Database structure"));
+        result = UpdateExpenseIndex();
+        if (result)
+            Config().CurrentSchema = fileVersion;
+    }
+    WriteLog(QStringLiteral("Finished UpdateDatabase"));
+    return result;
+}
+
+bool UpdateExpenseIndex()
+{
+    WriteLog(QStringLiteral("Entering UpdateExpenseIndex"));
+    const QString table = QStringLiteral("zul_expenses");
+    const QString indexName = QStringLiteral("GameKey");
+    const QStringList fields{QStringLiteral("GameKey"), QStringLiteral("ExpYear"), QStringLiteral("ExpDate"),
+                             QStringLiteral("Key")};
+    bool result = false;
+    try {
+        Connection connection;
+        dbengine::Database &db = connection.database();
+        QList<dbengine::IndexDef> indexes = db.tableDef(table).indexes;
+        const auto existing = std::find_if(indexes.begin(), indexes.end(), [&](const dbengine::IndexDef &index) {
+            return index.name.compare(indexName, Qt::CaseInsensitive) == 0;
+        });
+        if (existing == indexes.end()) {
+            WriteLog(QStringLiteral("Adding index to table"));
+            dbengine::IndexDef index;
+            index.name = indexName;
+            index.fields = fields;
+            indexes << index;
+        } else {
+            WriteLog(QStringLiteral("Updating Index definition"));
+            existing->fields = fields;
+        }
+        db.alterIndexes(table, indexes);
+        result = true;
+    } catch (const dbengine::EngineError &error) {
+        WriteLog(QStringLiteral("Error altering table: %1").arg(error.message()));
+    }
+    WriteLog(QStringLiteral("Leaving UpdateExpenseIndex"));
+    return result;
+}
+
+} // namespace zul

@@ -1,0 +1,487 @@
+#include "db_fixture.h"
+
+#include "database/db_restore.h"
+#include "database/db_utils.h"
+#include "foundation/clock.h"
+#include "foundation/common_vars.h"
+#include "foundation/config.h"
+#include "foundation/display_formats.h"
+#include "platform/dbengine/database.h"
+#include "platform/dbengine/query.h"
+#include "platform/dbengine/sqlite_access.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace zul;
+
+namespace {
+
+QByteArray contentOf(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &file, const QByteArray &bytes)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray marker(int n)
+{
+    return "old backup " + QByteArray::number(n);
+}
+
+} // namespace
+
+class TestDbUtils : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup() { m_fx.tearDown(); }
+    void backupFileName_data();
+    void backupFileName();
+    void rotation_data();
+    void rotation();
+    void oldestBackupThatCannotGo();
+    void backupDueByTheClock_data();
+    void backupDueByTheClock();
+    void freshStartIsNotDue();
+    void restoreBringsBackTheBackup();
+    void restoreRefusesWhatIsNoBackup_data();
+    void restoreRefusesWhatIsNoBackup();
+    void restoreWithoutBackups();
+    void corruptTable_data();
+    void corruptTable();
+    void missingTableIsCreated();
+    void updateDatabase_data();
+    void updateDatabase();
+    void optimizeWhenDue();
+    void deleteDatabase_data();
+    void deleteDatabase();
+
+private:
+    void addSports(const QStringList &names) const;
+    QStringList sports() const;
+    // Answers the next restore dialog with a file, or cancels it; records
+    // the file name the dialog was opened with.
+    void answerRestoreDialog(const QString &file);
+    // Adds a sport behind the back of the table's indexes.
+    void damageSports() const;
+
+    test::DbFixture m_fx;
+    QStringList m_status;
+    QString m_dialogPrefill;
+};
+
+void TestDbUtils::init()
+{
+    m_fx.setUp();
+    m_fx.createDatabase();
+    m_fx.exportSchema();
+    Config().AutomaticBackupNumFiles = 3;
+    Config().AutomaticBackupFrequency = 7;
+    Config().AutomaticBackupLast = test::DbFixture::now().addDays(-7);
+    Config().AutomaticOptimizeFrequency = 30;
+    Config().AutomaticOptimizeLast = test::DbFixture::now().addDays(-30);
+    Config().CurrentSchema = 2;
+    m_status.clear();
+    m_dialogPrefill.clear();
+    SetStatusHandler([this](const QString &text) { m_status << text; });
+    m_fx.messages.clear();
+}
+
+void TestDbUtils::addSports(const QStringList &names) const
+{
+    dbengine::Database db(m_fx.dataFolder(), "ZUL");
+    db.open();
+    dbengine::Query insert(db);
+    insert.setSql("INSERT INTO zul_sports (SportName) VALUES (:name)");
+    for (const QString &name : names) {
+        insert.bindValue("name", name);
+        insert.execute();
+    }
+}
+
+QStringList TestDbUtils::sports() const
+{
+    dbengine::Database db(m_fx.dataFolder(), "ZUL");
+    db.open();
+    dbengine::Query select(db);
+    select.setSql("SELECT SportName FROM zul_sports ORDER BY SportName");
+    select.open();
+    QStringList names;
+    for (; !select.eof(); select.next())
+        names << select.value("SportName").toString();
+    return names;
+}
+
+void TestDbUtils::answerRestoreDialog(const QString &file)
+{
+    QTimer::singleShot(0, this, [this, file] {
+        auto *dialog = qobject_cast<RestoreDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), "Database Restore - Select Backup File");
+        auto *field = dialog->findChild<QLineEdit *>();
+        m_dialogPrefill = field->text();
+        if (file.isNull()) {
+            dialog->reject();
+            return;
+        }
+        field->clear();
+        QPushButton *restore = nullptr;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text() == "&Restore")
+                restore = button;
+        QVERIFY(restore);
+        QVERIFY(!restore->isEnabled());
+        QTest::keyClicks(field, file);
+        QVERIFY(restore->isEnabled());
+        restore->click();
+    });
+}
+
+void TestDbUtils::damageSports() const
+{
+    addSports({"Soccer"});
+    // Hide the table's indexes from the schema, add a row that they then do
+    // not hold, and put them back.
+    const QString file = dbengine::Database::filePathFor(m_fx.dataFolder(), "ZUL");
+    QList<QVariantList> indexes;
+    {
+        dbengine::Connection raw;
+        raw.open(file);
+        dbengine::Statement select(raw, "SELECT type, name, tbl_name, rootpage, sql FROM sqlite_schema "
+                                        "WHERE type = 'index' AND tbl_name = 'zul_sports'");
+        while (select.step())
+            indexes << QVariantList{select.value(0), select.value(1), select.value(2), select.value(3),
+                                    select.value(4)};
+        QVERIFY(!indexes.isEmpty());
+        raw.execute("PRAGMA writable_schema = ON");
+        raw.execute("DELETE FROM sqlite_schema WHERE type = 'index' AND tbl_name = 'zul_sports'");
+    }
+    {
+        dbengine::Connection raw;
+        raw.open(file);
+        raw.execute("INSERT INTO zul_sports (SportName) VALUES ('Hockey')");
+        raw.execute("PRAGMA writable_schema = ON");
+        dbengine::Statement insert(raw, "INSERT INTO sqlite_schema (type, name, tbl_name, rootpage, sql) "
+                                        "VALUES (?, ?, ?, ?, ?)");
+        for (const QVariantList &index : std::as_const(indexes)) {
+            for (int i = 0; i < index.size(); ++i)
+                insert.bind(i + 1, index.at(i));
+            insert.step();
+            insert.reset();
+        }
+    }
+}
+
+void TestDbUtils::backupFileName_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("0") << 0 << "zul_backup00.bkp";
+    QTest::newRow("7") << 7 << "zul_backup07.bkp";
+    QTest::newRow("12") << 12 << "zul_backup12.bkp";
+    QTest::newRow("123") << 123 << "zul_backup123.bkp";
+}
+
+void TestDbUtils::backupFileName()
+{
+    QFETCH(int, n);
+    QFETCH(QString, name);
+    QCOMPARE(BackupFileName(n), m_fx.dataFolder() + name);
+}
+
+void TestDbUtils::rotation_data()
+{
+    QTest::addColumn<int>("numFiles");
+    QTest::addColumn<QList<int>>("present");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QList<int>>("after");  // the old backup each number holds afterwards; -1 a new backup
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("3 kept, 00 to 03 present") << 3 << QList<int>{0, 1, 2, 3} << true << QList<int>{-1, 0, 1, 2}
+                                             << QStringList();
+    QTest::newRow("3 kept, only 00") << 3 << QList<int>{0} << true << QList<int>{-1, 0} << QStringList();
+    QTest::newRow("3 kept, none") << 3 << QList<int>{} << true << QList<int>{-1} << QStringList();
+    QTest::newRow("3 kept, gap at 01") << 3 << QList<int>{0, 2} << true << QList<int>{-1, 0, -2, 2}
+                                      << QStringList();
+    QTest::newRow("0 kept, 00 and 01 present") << 0 << QList<int>{0, 1} << false << QList<int>{0, 1}
+                                              << QStringList{"Unable to rename zul_backup00.bkp "};
+}
+
+void TestDbUtils::rotation()
+{
+    QFETCH(int, numFiles);
+    QFETCH(QList<int>, present);
+    QFETCH(bool, result);
+    QFETCH(QList<int>, after);
+    QFETCH(QStringList, messages);
+    Config().AutomaticBackupNumFiles = numFiles;
+    for (int n : present)
+        QVERIFY(writeFile(BackupFileName(n), marker(n)));
+    addSports({"Soccer"});
+
+    QCOMPARE(BackupDatabase(), result);
+    QCOMPARE(m_fx.messages, messages);
+    for (int n = 0; n < after.size(); ++n) {
+        if (after.at(n) == -1)
+            QVERIFY2(contentOf(BackupFileName(n)).size() > 64, qPrintable(BackupFileName(n)));
+        else if (after.at(n) == -2)
+            QVERIFY(!QFileInfo::exists(BackupFileName(n)));
+        else
+            QCOMPARE(contentOf(BackupFileName(n)), marker(after.at(n)));
+    }
+    QVERIFY(!QFileInfo::exists(BackupFileName(int(after.size()))));
+    const QStringList log = m_fx.logLines();
+    QCOMPARE(log.back(), "Finished BackupDatabase");
+    QCOMPARE(log.contains("Backup failed"), !result);
+    QCOMPARE(log.contains("Successfully backed-up database"), result);
+    QCOMPARE(Config().AutomaticBackupLast,
+             result ? test::DbFixture::now() : test::DbFixture::now().addDays(-7));
+    if (result)
+        QCOMPARE(m_status, (QStringList{"Checking scheduled database backup", "Ordering backup files",
+                                        "Database backup completed"}));
+}
+
+void TestDbUtils::oldestBackupThatCannotGo()
+{
+    QVERIFY(QDir().mkpath(BackupFileName(3) + "/held"));
+    QVERIFY(writeFile(BackupFileName(0), marker(0)));
+    QVERIFY(!BackupDatabase());
+    QCOMPARE(m_fx.messages, QStringList{"Unable to delete " + BackupFileName(3)});
+    QCOMPARE(contentOf(BackupFileName(0)), marker(0));
+}
+
+void TestDbUtils::backupDueByTheClock_data()
+{
+    QTest::addColumn<int>("daysAgo");
+    QTest::addColumn<bool>("due");
+    QTest::newRow("three days ago") << 3 << false;
+    QTest::newRow("a second short of seven days") << -1 << false;
+    QTest::newRow("exactly seven days ago") << 7 << true;
+    QTest::newRow("a month ago") << 30 << true;
+}
+
+void TestDbUtils::backupDueByTheClock()
+{
+    QFETCH(int, daysAgo);
+    QFETCH(bool, due);
+    const QDateTime now = test::DbFixture::now();
+    const QDateTime last = daysAgo < 0 ? now.addDays(-7).addSecs(1) : now.addDays(-daysAgo);
+    Config().AutomaticBackupLast = last;
+    QVERIFY(BackupDatabase());
+    QCOMPARE(QFileInfo::exists(BackupFileName(0)), due);
+    const QStringList log = m_fx.logLines();
+    QCOMPARE(log.contains("Skipping backup"), !due);
+    QVERIFY(log.contains("Operation last performed " + DisplayFormats::dateTimeToText(last)));
+    QVERIFY(log.contains("Operation performed every 7 days"));
+    QVERIFY(log.contains("Operation due " + DisplayFormats::dateTimeToText(last.addDays(7))));
+    QCOMPARE(Config().AutomaticBackupLast, due ? now : last);
+}
+
+void TestDbUtils::freshStartIsNotDue()
+{
+    ReadConfiguration();  // an empty store: every value takes its default
+    QVERIFY(!IsOperationDue(Config().AutomaticBackupFrequency, Config().AutomaticBackupLast));
+    QVERIFY(!IsOperationDue(Config().AutomaticOptimizeFrequency, Config().AutomaticOptimizeLast));
+    QVERIFY(!IsOperationDue(Config().AutomaticUpdateFrequency, Config().AutomaticUpdateLast));
+    Clock::setFixedNow(test::DbFixture::now().addDays(7));
+    QVERIFY(IsOperationDue(Config().AutomaticBackupFrequency, Config().AutomaticBackupLast));
+}
+
+void TestDbUtils::restoreBringsBackTheBackup()
+{
+    addSports({"Soccer", "Hockey"});
+    QVERIFY(BackupDatabase());
+    addSports({"Curling"});
+    QCOMPARE(sports().size(), 3);
+
+    answerRestoreDialog(BackupFileName(0));
+    QVERIFY(RestoreDatabase());
+    QCOMPARE(m_dialogPrefill, BackupFileName(0));
+    QCOMPARE(sports(), (QStringList{"Hockey", "Soccer"}));
+    QVERIFY(m_fx.messages.isEmpty());
+    QVERIFY(m_status.contains("Database restore completed"));
+    QCOMPARE(m_fx.logLines().back(), "Finished RestoreDatabase");
+
+    answerRestoreDialog(QString());
+    QVERIFY(!RestoreDatabase());
+    const QStringList log = m_fx.logLines();
+    QCOMPARE(log.mid(log.size() - 2), (QStringList{"Restore cancelled by user", "Finished RestoreDatabase"}));
+}
+
+void TestDbUtils::restoreRefusesWhatIsNoBackup_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("text") << QByteArray("This is not a backup of anything.\n");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("zeros") << QByteArray(8192, '\0');
+    QByteArray newer("ZULBKUP\n");
+    newer.append("\0\0\0\x63\0\0\0\x02{}", 10);
+    QTest::newRow("newer format") << newer;
+}
+
+void TestDbUtils::restoreRefusesWhatIsNoBackup()
+{
+    QFETCH(QByteArray, content);
+    addSports({"Soccer"});
+    const QString file = m_fx.dataFolder() + "impostor.bkp";
+    QVERIFY(writeFile(file, content));
+    answerRestoreDialog(file);
+    QVERIFY(!RestoreDatabase());
+    QCOMPARE(m_dialogPrefill, QString());
+    QCOMPARE(m_fx.messages.size(), 1);
+    QVERIFY(m_fx.messages.front().startsWith("Unable to restore database."));
+    QCOMPARE(sports(), QStringList{"Soccer"});
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void TestDbUtils::restoreWithoutBackups()
+{
+    QVERIFY(!RestoreDatabase());
+    QCOMPARE(m_fx.messages,
+             QStringList{"There are no backup files in the application data folder, nothing to restore."});
+}
+
+void TestDbUtils::corruptTable_data()
+{
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("sports");
+    QTest::newRow("repair declined") << QList<bool>{false} << false << QStringList{"Soccer"};
+    QTest::newRow("repaired") << QList<bool>{true} << true << QStringList{"Hockey", "Soccer"};
+}
+
+void TestDbUtils::corruptTable()
+{
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, result);
+    damageSports();
+    // The damaged table comes before the last one to check.
+    TableList() = QStringList{"zul_categories", "zul_sports", "zul_lnk_so"};
+    m_fx.answers = answers;
+
+    QCOMPARE(ValidateTables(), result);
+    QCOMPARE(m_fx.messages,
+             QStringList{"The program's zul_sports table seems to be corrupted, would you like to try to repair the table?"});
+    const QStringList log = m_fx.logLines();
+    QVERIFY(log.contains("zul_categories validated"));
+    QVERIFY(log.contains("zul_sports is corrupt"));
+    QCOMPARE(log.contains("Validating zul_lnk_so table"), result);
+    QCOMPARE(log.contains("zul_sports has been successfully repaired"), result);
+    QCOMPARE(log.back(), "Finished ValidateTables");
+    QCOMPARE(m_status, QStringList{"Validating Database Tables"});
+    if (result) {
+        m_fx.messages.clear();
+        QVERIFY(ValidateTables());
+        QVERIFY(m_fx.messages.isEmpty());
+    }
+}
+
+void TestDbUtils::missingTableIsCreated()
+{
+    {
+        dbengine::Database db(m_fx.dataFolder(), "ZUL");
+        db.open();
+        db.deleteTable("zul_lnk_sa");
+    }
+    QVERIFY(ValidateTables());
+    QVERIFY(m_fx.messages.isEmpty());
+    dbengine::Database db(m_fx.dataFolder(), "ZUL");
+    db.open();
+    QVERIFY(db.tableExists("zul_lnk_sa"));
+    QVERIFY(m_fx.logLines().contains("Located zul_lnk_sa table"));
+}
+
+void TestDbUtils::updateDatabase_data()
+{
+    QTest::addColumn<int>("currentSchema");
+    QTest::addColumn<bool>("dropIndex");
+    QTest::addColumn<bool>("upgraded");
+    QTest::newRow("schema 2, file 2") << 2 << false << false;
+    QTest::newRow("schema 1, index missing") << 1 << true << true;
+    QTest::newRow("schema 0, index present") << 0 << false << true;
+}
+
+void TestDbUtils::updateDatabase()
+{
+    QFETCH(int, currentSchema);
+    QFETCH(bool, dropIndex);
+    QFETCH(bool, upgraded);
+    dbengine::TableDef expected;
+    {
+        dbengine::Database db(m_fx.dataFolder(), "ZUL");
+        db.open();
+        expected = db.tableDef("zul_expenses");
+        if (dropIndex)
+            db.alterIndexes("zul_expenses", {expected.indexes.front()});
+    }
+    Config().CurrentSchema = currentSchema;
+    QVERIFY(UpdateDatabase());
+    QCOMPARE(Config().CurrentSchema, 2);
+    QVERIFY(m_fx.messages.isEmpty());
+    const QStringList log = m_fx.logLines();
+    QVERIFY(log.contains(QStringLiteral("Current Schema: %1").arg(currentSchema)));
+    QVERIFY(log.contains("Schema File Version: 2"));
+    QCOMPARE(log.contains("Entering UpdateExpenseIndex"), upgraded);
+    QCOMPARE(log.contains("Adding index to table"), upgraded && dropIndex);
+    QCOMPARE(log.contains("Updating Index definition"), upgraded && !dropIndex);
+    QCOMPARE(m_status, upgraded ? QStringList{"Upgrading Database structure"} : QStringList());
+
+    dbengine::Database db(m_fx.dataFolder(), "ZUL");
+    db.open();
+    QCOMPARE(db.tableDef("zul_expenses"), expected);
+}
+
+void TestDbUtils::optimizeWhenDue()
+{
+    addSports({"Soccer"});
+    Config().AutomaticOptimizeLast = test::DbFixture::now().addDays(-29);
+    QVERIFY(OptimizeTables());
+    QVERIFY(m_fx.logLines().contains("Skipping optimize"));
+    QVERIFY(m_status.isEmpty());
+
+    Config().AutomaticOptimizeLast = test::DbFixture::now().addDays(-30);
+    QVERIFY(OptimizeTables());
+    QCOMPARE(Config().AutomaticOptimizeLast, test::DbFixture::now());
+    const QStringList log = m_fx.logLines();
+    QVERIFY(log.contains("Optimized zul_sports"));
+    QCOMPARE(log.back(), "Finished OptimizeTables");
+    QCOMPARE(m_status, QStringList{"Optimizing Database Tables"});
+    QCOMPARE(sports(), QStringList{"Soccer"});
+    QVERIFY(m_fx.messages.isEmpty());
+}
+
+void TestDbUtils::deleteDatabase_data()
+{
+    QTest::addColumn<bool>("ask");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("without asking") << false << QList<bool>{} << true;
+    QTest::newRow("answered yes") << true << QList<bool>{true} << true;
+    QTest::newRow("answered no") << true << QList<bool>{false} << false;
+}
+
+void TestDbUtils::deleteDatabase()
+{
+    QFETCH(bool, ask);
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, deleted);
+    m_fx.answers = answers;
+    QCOMPARE(DeleteDatabase("ZUL", m_fx.dataFolder(), ask), deleted);
+    QCOMPARE(m_fx.messages,
+             ask ? QStringList{"Are you sure you want to delete the ZUL database?"} : QStringList());
+    dbengine::Database db(m_fx.dataFolder(), "ZUL");
+    db.open();
+    QCOMPARE(db.tableNames().isEmpty(), deleted);
+    QVERIFY(DeleteDatabase("ZUL", m_fx.dataFolder() + "missing/", false));
+}
+
+QTEST_MAIN(TestDbUtils)
+#include "tst_db_utils.moc"
