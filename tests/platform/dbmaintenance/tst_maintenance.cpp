@@ -34,6 +34,7 @@ TableDef ItemsDef()
     IndexDef primary;
     primary.primary = true;
     primary.fields = {QStringLiteral("Key")};
+    primary.unique = true; // a primary index is always unique
     IndexDef byName;
     byName.name = QStringLiteral("ByName");
     byName.fields = {QStringLiteral("Name")};
@@ -52,6 +53,7 @@ TableDef OthersDef()
     IndexDef primary;
     primary.primary = true;
     primary.fields = {QStringLiteral("OtherKey")};
+    primary.unique = true;
     def.indexes = {primary};
     return def;
 }
