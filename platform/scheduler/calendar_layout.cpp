@@ -89,33 +89,60 @@ MonthGrid monthGridOf(const QDate &anyDayOfMonth, Qt::DayOfWeek firstDayOfWeek)
     return {gridStart, int(gridStart.daysTo(last) / 7) + 1};
 }
 
+namespace {
+
+// The first and the last day an event is on, read from its fields without
+// time-zone arithmetic (local date-times compare slowly).
+std::pair<QDate, QDate> daysOf(const CalendarEvent &event)
+{
+    const QDate first = event.start.date();
+    if (!event.finish.isValid() || event.finish.date() < first
+        || (event.finish.date() == first && event.finish.time() <= event.start.time()))
+        return {first, first};
+    const QDate last = event.finish.time() == QTime(0, 0) ? event.finish.date().addDays(-1) : event.finish.date();
+    return {first, std::max(first, last)};
+}
+
+bool startsBefore(const QList<CalendarEvent> &events, int a, int b)
+{
+    const CalendarEvent &x = events[a];
+    const CalendarEvent &y = events[b];
+    const auto key = [](const CalendarEvent &event) {
+        const QDateTime finish = event.finish.isValid() ? event.finish : event.start;
+        return std::make_tuple(event.start.date(), event.start.time(), finish.date(), finish.time());
+    };
+    const auto kx = key(x);
+    const auto ky = key(y);
+    if (kx != ky)
+        return kx < ky;
+    return x.caption.localeAwareCompare(y.caption) < 0;
+}
+
+} // namespace
+
 bool occursOn(const CalendarEvent &event, const QDate &day)
 {
-    const QDateTime dayStart = midnightOf(day);
-    const QDateTime dayEnd = midnightOf(day.addDays(1));
-    const QDateTime finish = effectiveFinish(event.span());
-    if (finish == event.start)
-        return event.start >= dayStart && event.start < dayEnd;
-    return event.start < dayEnd && finish > dayStart;
+    const auto [first, last] = daysOf(event);
+    return first <= day && day <= last;
 }
 
 QList<int> eventsOnDay(const QList<CalendarEvent> &events, const QDate &day)
 {
-    QList<int> found;
+    return eventsByDay(events, day, 1).value(0);
+}
+
+QList<QList<int>> eventsByDay(const QList<CalendarEvent> &events, const QDate &first, int dayCount)
+{
+    QList<QList<int>> days(std::max(dayCount, 0));
+    const QDate last = first.addDays(dayCount - 1);
     for (int i = 0; i < events.size(); ++i) {
-        if (occursOn(events[i], day))
-            found.append(i);
+        const auto [from, to] = daysOf(events[i]);
+        for (QDate day = std::max(from, first); day <= std::min(to, last); day = day.addDays(1))
+            days[first.daysTo(day)].append(i);
     }
-    std::stable_sort(found.begin(), found.end(), [&events](int a, int b) {
-        const CalendarEvent &x = events[a];
-        const CalendarEvent &y = events[b];
-        if (x.start != y.start)
-            return x.start < y.start;
-        if (effectiveFinish(x.span()) != effectiveFinish(y.span()))
-            return effectiveFinish(x.span()) < effectiveFinish(y.span());
-        return x.caption.localeAwareCompare(y.caption) < 0;
-    });
-    return found;
+    for (QList<int> &day : days)
+        std::stable_sort(day.begin(), day.end(), [&events](int a, int b) { return startsBefore(events, a, b); });
+    return days;
 }
 
 CellFill cellFill(int count, int lines)

@@ -59,6 +59,8 @@ MonthGrid monthGridOf(const QDate &anyDayOfMonth, Qt::DayOfWeek firstDayOfWeek);
 bool occursOn(const CalendarEvent &event, const QDate &day);
 // Positions of the events on a day, ordered by start, then finish, then caption.
 QList<int> eventsOnDay(const QList<CalendarEvent> &events, const QDate &day);
+// The same for each of `dayCount` days from `first`, in one pass over the events.
+QList<QList<int>> eventsByDay(const QList<CalendarEvent> &events, const QDate &first, int dayCount);
 
 // What a day cell with room for `lines` lines shows of `count` events: all of
 // them when they fit, else one line fewer than fit and, on the last line, an

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -27,10 +28,26 @@ QFont boldOf(QFont font)
     return font;
 }
 
+// One line of text, cut with an ellipsis to the width and centred vertically.
+// Drawn at its baseline: the rectangle form of drawText lays text out again.
 void drawLine(QPainter &painter, const QFontMetricsF &metrics, const QRectF &rect, const QString &text,
               Qt::Alignment alignment = Qt::AlignLeft)
 {
-    painter.drawText(rect, alignment | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, rect.width()));
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, rect.width());
+    if (shown.isEmpty())
+        return;
+    double x = rect.left();
+    if (alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+        const double free = rect.width() - metrics.horizontalAdvance(shown);
+        x += (alignment & Qt::AlignRight) ? free : free / 2;
+    }
+    painter.drawText(QPointF(x, rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent()), shown);
+}
+
+// False when the painter clips and the rectangle lies outside the clip.
+bool isExposed(const QPainter &painter, const QRectF &rect)
+{
+    return !painter.hasClipping() || painter.clipBoundingRect().intersects(rect);
 }
 
 } // namespace
@@ -39,8 +56,10 @@ CalendarStyle CalendarStyle::forScreen(const QFont &font)
 {
     CalendarStyle style;
     style.font = font;
-    const QString timeFormat = zul::DisplayFormats::locale().shortTimeFormat;
-    if (!timeFormat.isEmpty())
+    // The regional short time, to the minute: a calendar has no room for seconds.
+    QString timeFormat = zul::DisplayFormats::locale().shortTimeFormat;
+    timeFormat.remove(QRegularExpression(QStringLiteral("[:.]ss?"), QRegularExpression::CaseInsensitiveOption));
+    if (!timeFormat.trimmed().isEmpty())
         style.timeFormat = timeFormat;
     return style;
 }
@@ -64,9 +83,10 @@ double timeColumnWidth(const QFontMetricsF &metrics, const CalendarStyle &style)
 QList<PlacedEvent> placeTimeGridEvents(const TimeGridGeometry &geometry, const QList<CalendarEvent> &events)
 {
     QList<PlacedEvent> placed;
+    const QList<QList<int>> byDay = eventsByDay(events, geometry.firstDate, geometry.dayCount);
     for (int day = 0; day < geometry.dayCount; ++day) {
         const QDate date = geometry.firstDate.addDays(day);
-        const QList<int> onDay = eventsOnDay(events, date);
+        const QList<int> &onDay = byDay[day];
         QList<TimeSpan> spans;
         spans.reserve(onDay.size());
         for (int index : onDay)
@@ -87,9 +107,10 @@ CellLayout placeCellEvents(const CellGridGeometry &geometry, const QList<Calenda
     CellLayout layout;
     const double boxHeight = lineHeight * linesPerEvent + 2.0;
     const int cellCount = geometry.rowCount * CellGridGeometry::ColumnCount;
+    const QList<QList<int>> byDay = eventsByDay(events, geometry.firstDate, cellCount);
     for (int cell = 0; cell < cellCount; ++cell) {
         const QDate date = geometry.dateOf(cell);
-        const QList<int> onDay = eventsOnDay(events, date);
+        const QList<int> &onDay = byDay[cell];
         if (onDay.isEmpty())
             continue;
         const QRectF body = geometry.cellBodyRect(cell);
@@ -205,7 +226,7 @@ void paintTimeGrid(QPainter &painter, const TimeGridGeometry &geometry, const QL
         const bool fullHour = minute % 60 == 0;
         painter.setPen(QPen(fullHour ? style.grid : style.halfHourGrid, 0));
         painter.drawLine(QPointF(geometry.area.left() + (fullHour ? 0 : geometry.timeColumnWidth), y), QPointF(right, y));
-        if (fullHour && slot < geometry.slotCount()) {
+        if (fullHour && slot < geometry.slotCount() && isExposed(painter, QRectF(geometry.area.left(), y, 1, lineHeight))) {
             painter.setPen(style.text);
             const QDateTime moment(geometry.firstDate, QTime(minute / 60, 0));
             drawLine(painter, metrics, QRectF(geometry.area.left(), y, geometry.timeColumnWidth - 4, lineHeight),
@@ -219,6 +240,8 @@ void paintTimeGrid(QPainter &painter, const TimeGridGeometry &geometry, const QL
     }
 
     for (const PlacedEvent &placed : placeTimeGridEvents(geometry, events)) {
+        if (!isExposed(painter, placed.rect))
+            continue;
         const CalendarEvent &event = events[placed.eventIndex];
         paintEventBox(painter, placed.rect, event, 3, style, options.selectedIds.contains(event.id));
     }

@@ -38,7 +38,8 @@ struct CalendarStyle
     QColor dimText{0x60, 0x60, 0x60};
     QColor selection{0xc8, 0xdc, 0xf4};
 
-    // The style of the screen: the widget's font and the regional time format.
+    // The style of the screen: the widget's font and the regional time format
+    // without seconds.
     static CalendarStyle forScreen(const QFont &font);
 };
 
@@ -63,8 +64,8 @@ struct PlacedEvent
 // Event boxes of a time grid.
 QList<PlacedEvent> placeTimeGridEvents(const TimeGridGeometry &geometry, const QList<CalendarEvent> &events);
 
-// Event lines of day cells. The week style gives each event two lines (time
-// and caption, then location), the month style one. `more` holds, per cell
+// Event lines of day cells. The week style gives each event three lines
+// (times, caption, location), the month style one (time and caption). `more` holds, per cell
 // that overflows, the indicator's rectangle and the number of hidden events.
 struct CellLayout
 {

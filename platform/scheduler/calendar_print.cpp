@@ -85,7 +85,7 @@ void paintPage(QPainter &painter, const QRectF &target, const CalendarPrintJob &
         options.month = middle.month();
         options.year = middle.year();
     }
-    paintDayCells(painter, geometry, events, job.style == PrintStyle::Weekly ? 2 : 1, style, options);
+    paintDayCells(painter, geometry, events, job.style == PrintStyle::Weekly ? 3 : 1, style, options);
 }
 
 } // namespace

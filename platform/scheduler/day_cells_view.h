@@ -15,8 +15,8 @@ class DayCellsView : public CalendarView
 public:
     explicit DayCellsView(CalendarState &state, QWidget *parent = nullptr);
 
-    // Rows of seven days from firstDate. `linesPerEvent` is 2 for the week
-    // (time and caption, then location) and 1 for the month. Cells outside
+    // Rows of seven days from firstDate. `linesPerEvent` is 3 for the week
+    // (times, caption, location) and 1 for the month (time and caption). Cells outside
     // the month of `monthDay` are greyed (none when it is null).
     void setCells(const QDate &firstDate, int rowCount, int linesPerEvent, const QDate &monthDay);
     QDate firstDate() const { return m_firstDate; }

@@ -210,7 +210,7 @@ void Scheduler::applyRange()
         CalendarStyle style = m_cells->calendarStyle();
         style.cellDateFormat = style.monthStartFormat;
         m_cells->setCalendarStyle(style);
-        m_cells->setCells(first, 1, 2, QDate());
+        m_cells->setCells(first, 1, 3, QDate());
         m_stack->setCurrentWidget(m_cells);
         break;
     }
