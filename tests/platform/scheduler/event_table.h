@@ -1,0 +1,68 @@
+#pragma once
+
+// A real database file with a table of appointments, for the calendar tests.
+
+#include "platform/dbengine/cursor.h"
+#include "platform/dbengine/database.h"
+#include "platform/scheduler/calendar_event.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+class EventTable
+{
+    QTemporaryDir m_dir;
+    dbengine::Database m_db;
+
+public:
+    EventTable()
+        : m_db(m_dir.path(), QStringLiteral("calendar"))
+    {
+        using dbengine::FieldDef;
+        using dbengine::FieldType;
+        m_db.open();
+        m_db.createTable({QStringLiteral("appointments"),
+                          {FieldDef{QStringLiteral("Id"), FieldType::AutoInc, 0, true},
+                           FieldDef{QStringLiteral("Title"), FieldType::Text, 60, false},
+                           FieldDef{QStringLiteral("Starts"), FieldType::DateTime, 0, false},
+                           FieldDef{QStringLiteral("Ends"), FieldType::DateTime, 0, false},
+                           FieldDef{QStringLiteral("Place"), FieldType::Text, 40, false},
+                           FieldDef{QStringLiteral("Minutes"), FieldType::Integer, 0, false}},
+                          {dbengine::IndexDef{QString(), {QStringLiteral("Id")}, true, true, false, false}}});
+        cursor = std::make_unique<dbengine::Cursor>(m_db);
+        cursor->setTableName(QStringLiteral("appointments"));
+        cursor->open();
+    }
+
+    static scheduler::EventFieldMapping mapping()
+    {
+        return {QStringLiteral("Id"), QStringLiteral("Title"), QStringLiteral("Starts"), QStringLiteral("Ends"),
+                QStringLiteral("Place")};
+    }
+
+    QVariant add(const QString &title, const QDateTime &start, const QDateTime &finish,
+                 const QString &place = QString())
+    {
+        cursor->append();
+        cursor->setValue(QStringLiteral("Title"), title);
+        cursor->setValue(QStringLiteral("Starts"), start);
+        cursor->setValue(QStringLiteral("Ends"), finish);
+        cursor->setValue(QStringLiteral("Place"), place);
+        cursor->post();
+        return cursor->value(QStringLiteral("Id"));
+    }
+
+    // The stored start and finish of a record.
+    scheduler::TimeSpan stored(const QVariant &id)
+    {
+        if (!cursor->locate(QStringLiteral("Id"), id))
+            return {};
+        return {cursor->value(QStringLiteral("Starts")).toDateTime(), cursor->value(QStringLiteral("Ends")).toDateTime()};
+    }
+
+    dbengine::Database &database() { return m_db; }
+
+    // Declared after the database so that it is closed first.
+    std::unique_ptr<dbengine::Cursor> cursor;
+};
