@@ -15,6 +15,13 @@ namespace dbengine {
 
 class Database;
 
+// How Cursor::locate compares text fields.
+struct LocateOptions
+{
+    bool caseInsensitive = false;
+    bool partialKey = false;  // a text matches when it starts with the value
+};
+
 // An open, ordered view of one table with a current record and a state.
 // Rows are read by key in index order as they are needed: opening a cursor
 // on a large table reads nothing but the first record.
@@ -29,12 +36,6 @@ class Cursor : public QObject
 public:
     enum class State { Inactive, Browse, Edit, Insert };
     Q_ENUM(State)
-
-    struct LocateOptions
-    {
-        bool caseInsensitive = false;
-        bool partialKey = false;  // a text matches when it starts with the value
-    };
 
     // The link of a detail cursor, as saved and restored by callers that
     // change it for a while.
@@ -153,7 +154,12 @@ signals:
 
 private:
     friend class Database;
+    // Rows changed by a statement or another cursor.
     void tableChangedElsewhere();
+    // Indexes changed.
+    void structureChanged();
+    // Lets go of a half-read result so that the file can change its structure.
+    void releaseStream();
 
     struct Private;
     std::unique_ptr<Private> d;

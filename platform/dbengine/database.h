@@ -58,14 +58,18 @@ public:
 
     // Transactions; nested calls become save points. Prefer Transaction below.
     void beginTransaction();
-    void commit();
-    void rollback();
+    void commit();       // a failed commit rolls back and raises the error
+    void rollback();     // never raises; cursors on the tables it undid re-read
     bool inTransaction() const;
 
     // For the engine's own parts and the maintenance operations.
     Connection &connection() const;
-    // Tells open cursors on these tables that their rows changed underneath.
-    void notifyTablesChanged(const QSet<QString> &tables);
+    // Tells the open cursors on these tables, except one, that their rows
+    // changed underneath them.
+    void notifyTablesChanged(const QSet<QString> &tables, Cursor *except = nullptr);
+    // Makes every cursor let go of half-read results, which SQLite needs
+    // before a table or index is dropped, the file is vacuumed or restored.
+    void releaseStatements();
     void registerCursor(Cursor *cursor);
     void unregisterCursor(Cursor *cursor);
 

@@ -51,8 +51,11 @@ public:
     // The EngineError for a failed SQLite call, naming the file; `context`
     // says what was being done ("posting to table zul_games").
     EngineError error(int resultCode, const QString &context) const;
-    // The tables changed since the last call, by any statement.
+    // The tables written by statements run since the last call.
     QSet<QString> takeChangedTables();
+    void markChanged(const QSet<QString> &tables);
+    // The tables that the statement being prepared writes (set while preparing).
+    QSet<QString> takePreparedWrites();
 
 private:
     struct Private;
@@ -80,8 +83,9 @@ public:
     void bindInt64(int index, qint64 value);
     void clearBindings();
 
-    // True while a row is current; raises an EngineError on failure.
-    bool step();
+    // True while a row is current; raises an EngineError on failure, whose
+    // message starts with the context (by default the statement).
+    bool step(const QString &context = {});
     void reset();
 
     int columnCount() const;
@@ -96,11 +100,14 @@ public:
 private:
     Connection *m_connection;
     sqlite3_stmt *m_stmt;
+    QSet<QString> m_writes;
 };
 
-// The stored form of a value of a field type (dates as ISO text with
-// milliseconds, booleans as 0 and 1); an invalid QVariant for null. Raises
-// InvalidValue when the value cannot be converted.
+// A value converted to the type of a field (see definitions.h), text cut to
+// the field's size; an invalid QVariant for null (and for empty text given to
+// a field that is not text). Raises InvalidValue when it cannot be converted.
+// Statement::bind stores dates as ISO text with milliseconds and booleans
+// as 0 and 1, so stored values sort in their natural order.
 QVariant ToFieldValue(const QVariant &value, const FieldDef &field);
 
 // SQL declared type of a field type (TEXT affinity for text and memo).
