@@ -128,7 +128,7 @@ void TestGridPrint::optionsLeaveOutFootersCaptionAndFilterBar()
     link.format().firstPageNumber = 5;
     link.format().dateFormat = QStringLiteral("yyyy-mm-dd");
     const QStringList lines = pageLines(link.render().pages.front());
-    QCOMPARE(lines.size(), 1 + 6 + 1);
+    QCOMPARE(lines.size(), 1 + 5 + 1);  // the record without a name prints no text
     QCOMPARE(lines.first(), QStringLiteral("Name"));  // the other columns fall off the page
     QVERIFY(lines.at(1).startsWith(QStringLiteral("alpha park")));
     QCOMPARE(lines.last(), QStringLiteral("2026-12-14 03:30 PM|- 5 -"));
