@@ -64,6 +64,7 @@ GridView::GridView(QWidget *parent)
     m_tree->setAllColumnsShowFocus(true);
     m_tree->setRootIsDecorated(false);
     m_tree->setItemsExpandable(true);
+    m_tree->setIndentation(12);
     m_tree->setAlternatingRowColors(false);
     m_tree->installEventFilter(this);
     m_footer->hide();
