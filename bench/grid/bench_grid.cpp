@@ -120,6 +120,7 @@ int main(int argc, char *argv[])
     const QString folder = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath() + QStringLiteral("/zul_bench_grid")).absolutePath() + QLatin1Char('/');
     QDir().mkpath(folder);
 
+    measure(folder, 500);  // warms up fonts, styles and the file cache, so first paints compare fairly
     const Figures small = measure(folder, 500);
     const Figures large = measure(folder, 100000);
     rusage usage{};

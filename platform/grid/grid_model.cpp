@@ -16,6 +16,9 @@ namespace {
 constexpr int BlockBefore = 32;
 constexpr int BlockAfter = 96;
 constexpr int CacheLimit = 4096;
+// Keys read at first: enough for the first screens; the rest follows when a
+// row past them is asked for.
+constexpr int FirstWindow = 256;
 
 } // namespace
 
@@ -28,7 +31,9 @@ struct GridModel::Node
     int count = 0;    // rows in the group
     bool loaded = false;
     std::vector<std::unique_ptr<Node>> groups;
-    QVector<int> keys;
+    QVector<int> keys;     // the first window, or all keys once complete
+    int total = 0;         // records under a node of records
+    bool complete = false;
 
     QVariantList path() const
     {
@@ -98,8 +103,30 @@ void GridModel::load(Node &node) const
             node.groups.push_back(std::move(child));
         }
     } else {
-        node.keys = m_source.keys(m_scope, path);
+        node.keys = m_source.keys(m_scope, path, FirstWindow);
+        node.complete = node.keys.size() < FirstWindow;
+        node.total = node.complete ? int(node.keys.size()) : m_source.count(m_scope, path);
     }
+}
+
+void GridModel::completeKeys(Node &node) const
+{
+    if (node.complete)
+        return;
+    node.keys = m_source.keys(m_scope, node.path());
+    node.complete = true;
+}
+
+int GridModel::rowsOf(const Node &node) const
+{
+    return node.groups.empty() ? node.total : int(node.groups.size());
+}
+
+int GridModel::keyAt(Node &node, int row) const
+{
+    if (row >= node.keys.size())
+        completeKeys(node);
+    return row < node.keys.size() ? node.keys.at(row) : -1;
 }
 
 GridModel::Node *GridModel::parentNodeOf(const QModelIndex &index) const
@@ -126,7 +153,8 @@ QVariant GridModel::keyOf(const QModelIndex &index) const
 {
     if (!index.isValid() || index.model() != this || isGroup(index))
         return {};
-    return parentNodeOf(index)->keys.at(index.row());
+    const int key = keyAt(*parentNodeOf(index), index.row());
+    return key < 0 ? QVariant() : QVariant(key);
 }
 
 QVariantList GridModel::groupPath(const QModelIndex &index) const
@@ -144,8 +172,12 @@ QModelIndex GridModel::indexOfKey(int key) const
         pending.pop_back();
         if (!node->loaded)
             continue;
-        const qsizetype row = node->keys.indexOf(key);
-        if (row >= 0)
+        qsizetype row = node->keys.indexOf(key);
+        if (row < 0 && node->groups.empty() && !node->complete) {
+            completeKeys(*node);
+            row = node->keys.indexOf(key);
+        }
+        if (row >= 0 && row < node->total)
             return createIndex(int(row), 0, node);
         for (const auto &group : node->groups)
             pending.push_back(group.get());
@@ -205,8 +237,7 @@ QModelIndex GridModel::index(int row, int column, const QModelIndex &parent) con
     if (!node)
         return {};
     load(*node);
-    const int rows = node->groups.empty() ? int(node->keys.size()) : int(node->groups.size());
-    if (row >= rows)
+    if (row >= rowsOf(*node))
         return {};
     return createIndex(row, column, node);
 }
@@ -229,7 +260,7 @@ int GridModel::rowCount(const QModelIndex &parent) const
     if (!node)
         return 0;
     load(*node);
-    return node->groups.empty() ? int(node->keys.size()) : int(node->groups.size());
+    return rowsOf(*node);
 }
 
 int GridModel::columnCount(const QModelIndex &parent) const
@@ -251,7 +282,9 @@ bool GridModel::hasChildren(const QModelIndex &parent) const
 
 const QVariantList *GridModel::rowValues(Node &parent, int row) const
 {
-    const int key = parent.keys.at(row);
+    const int key = keyAt(parent, row);
+    if (key < 0)
+        return nullptr;
     auto found = m_rowCache.constFind(key);
     if (found == m_rowCache.cend()) {
         if (m_rowCache.size() > CacheLimit)
@@ -307,7 +340,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     Node *parentNode = parentNodeOf(index);
     switch (role) {
     case KeyRole:
-        return parentNode->keys.at(index.row());
+        return keyOf(index);
     case IsGroupRole:
         return false;
     case Qt::DisplayRole:

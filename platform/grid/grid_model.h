@@ -68,6 +68,12 @@ private:
     Node *nodeOf(const QModelIndex &index) const;  // the group node of a group row, root for invalid
     Node *parentNodeOf(const QModelIndex &index) const;
     void load(Node &node) const;
+    // Rows under a node: its groups, or the number of its records.
+    int rowsOf(const Node &node) const;
+    // The key of the record at a row, reading the rest of the keys when the
+    // row lies past the first window; -1 when there is none.
+    int keyAt(Node &node, int row) const;
+    void completeKeys(Node &node) const;
     const QVariantList *rowValues(Node &parent, int row) const;
     dbengine::FieldType fieldType(const QString &field) const;
 

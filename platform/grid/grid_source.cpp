@@ -3,7 +3,10 @@
 #include "platform/dbengine/cursor.h"
 #include "platform/dbengine/engine_error.h"
 #include "platform/dbengine/query.h"
+#include "platform/dbengine/database.h"
 #include "platform/dbengine/sqlite_access.h"
+
+#include <algorithm>
 
 namespace zul::grid {
 
@@ -51,6 +54,18 @@ struct GridSource::Where
     {
         for (const auto &[name, value] : bindings)
             query.bindValue(name, value);
+    }
+    void bindTo(dbengine::Statement &statement) const
+    {
+        for (int index = 1; index <= statement.parameterCount(); ++index) {
+            const QString name = statement.parameterName(index);
+            const auto found = std::find_if(bindings.cbegin(), bindings.cend(), [&](const auto &binding) {
+                return binding.first.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (found == bindings.cend())
+                throw EngineError(ErrorCode::ParameterMissing, QStringLiteral("Parameter %1 has no value").arg(name));
+            statement.bind(index, found->second);
+        }
     }
 };
 
@@ -187,21 +202,34 @@ QString GridSource::orderBy(const RowScope &scope, int fromGroupLevel) const
     return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
-QVector<int> GridSource::keys(const RowScope &scope, const QVariantList &groupPath) const
+QVector<int> GridSource::keys(const RowScope &scope, const QVariantList &groupPath, int limit) const
 {
     if (!isReadable())
         return {};
+    // The one statement that may return every row of a large table: keys are
+    // stepped through as plain integers, without a result held in between.
+    const Where condition = where(scope, groupPath);
+    dbengine::Statement statement(m_cursor->database().connection(),
+                                  QStringLiteral("SELECT ") + dbengine::QuoteIdentifier(m_keyField) + QStringLiteral(" FROM ")
+                                      + dbengine::QuoteIdentifier(m_table.name) + condition.text() + orderBy(scope, int(groupPath.size()))
+                                      + (limit > 0 ? QStringLiteral(" LIMIT %1").arg(limit) : QString()));
+    condition.bindTo(statement);
+    QVector<int> result;
+    while (statement.step())
+        result.append(int(statement.int64(0)));
+    return result;
+}
+
+int GridSource::count(const RowScope &scope, const QVariantList &groupPath) const
+{
+    if (!isReadable())
+        return 0;
     const Where condition = where(scope, groupPath);
     Query query(m_cursor->database());
-    query.setSql(QStringLiteral("SELECT ") + dbengine::QuoteIdentifier(m_keyField) + QStringLiteral(" FROM ")
-                 + dbengine::QuoteIdentifier(m_table.name) + condition.text() + orderBy(scope, int(groupPath.size())));
+    query.setSql(QStringLiteral("SELECT COUNT(*) FROM ") + dbengine::QuoteIdentifier(m_table.name) + condition.text());
     condition.bindTo(query);
     query.open();
-    QVector<int> result;
-    result.reserve(query.recordCount());
-    for (query.first(); !query.eof(); query.next())
-        result.append(query.value(0).toInt());
-    return result;
+    return query.value(0).toInt();
 }
 
 QList<GroupCount> GridSource::groups(const RowScope &scope, const QVariantList &groupPath) const
@@ -251,19 +279,26 @@ QHash<int, QVariantList> GridSource::rows(const QVector<int> &keys, const QStrin
     return result;
 }
 
-QVariant GridSource::summary(const RowScope &scope, const FooterSummary &summary) const
+QVariantList GridSource::summaries(const RowScope &scope, const QList<FooterSummary> &summaries) const
 {
-    if (!isReadable())
-        return {};
+    if (!isReadable() || summaries.isEmpty())
+        return QVariantList(summaries.size());
+    // Every summary in one pass over the rows.
+    QStringList aggregates;
+    for (const FooterSummary &summary : summaries) {
+        aggregates << (summary.kind == SummaryKind::Count ? QStringLiteral("COUNT(*)")
+                                                          : QStringLiteral("TOTAL(") + identifier(summary.field) + QLatin1Char(')'));
+    }
     const Where condition = where(scope, {});
-    const QString aggregate = summary.kind == SummaryKind::Count
-        ? QStringLiteral("COUNT(*)")
-        : QStringLiteral("TOTAL(") + identifier(summary.field) + QLatin1Char(')');
     Query query(m_cursor->database());
-    query.setSql(QStringLiteral("SELECT ") + aggregate + QStringLiteral(" FROM ") + dbengine::QuoteIdentifier(m_table.name) + condition.text());
+    query.setSql(QStringLiteral("SELECT ") + aggregates.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                 + dbengine::QuoteIdentifier(m_table.name) + condition.text());
     condition.bindTo(query);
     query.open();
-    return query.value(0);
+    QVariantList values;
+    for (int i = 0; i < summaries.size(); ++i)
+        values << query.value(i);
+    return values;
 }
 
 QVariantList GridSource::distinctValues(const QString &name, int limit) const

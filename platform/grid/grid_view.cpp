@@ -383,11 +383,13 @@ void GridView::updateFooter()
         return;
     QList<QStringList> texts(m_model->columns().size());
     QList<Qt::Alignment> alignments(m_model->columns().size(), Qt::AlignLeft);
-    for (const FooterSummary &summary : m_summaries) {
+    const QVariantList values = m_source->summaries(m_model->scope(), m_summaries);
+    for (int i = 0; i < m_summaries.size(); ++i) {
+        const FooterSummary &summary = m_summaries.at(i);
         const int column = m_model->columnOfField(summary.field);
         if (column < 0)
             continue;
-        const QVariant value = m_source->summary(m_model->scope(), summary);
+        const QVariant &value = values.at(i);
         QString text;
         if (!summary.format.isEmpty())
             text = FormatNumberPattern(value.toDouble(), summary.format);

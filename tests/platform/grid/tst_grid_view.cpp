@@ -82,6 +82,7 @@ private slots:
     void brokenArrangementIsIgnored_data();
     void brokenArrangementIsIgnored();
     void keysRaiseTheirSignals();
+    void rowsPastTheFirstKeysAreRead();
 
 private:
     std::unique_ptr<GridFixture> m_fixture;
@@ -499,6 +500,31 @@ void TestGridView::keysRaiseTheirSignals()
     QCOMPARE(inserted.size(), 1);
     QCOMPARE(deleted.size(), 1);
     QCOMPARE(activated.size(), 2);
+}
+
+void TestGridView::rowsPastTheFirstKeysAreRead()
+{
+    {
+        dbengine::Transaction transaction(m_fixture->db);
+        dbengine::Query insert(m_fixture->db);
+        insert.setSql(QStringLiteral("INSERT INTO zul_items (Name, Year) VALUES (:Name, 2030)"));
+        for (int i = 0; i < 600; ++i) {
+            insert.bindValue(QStringLiteral("Name"), QStringLiteral("Row %1").arg(i, 3, 10, QLatin1Char('0')));
+            insert.execute();
+        }
+        transaction.commit();
+    }
+    m_fixture->cursor->refresh();
+    QAbstractItemModelTester tester(m_grid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_grid->setSortOrder({{QStringLiteral("Name"), true}});
+    GridModel &model = *m_grid->model();
+    QCOMPARE(model.rowCount(), 606);
+    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Row 599"));
+    QCOMPARE(model.index(604, 0).data().toString(), QStringLiteral("alpha park"));
+    // The cursor moving to a record far down brings the grid there.
+    QVERIFY(m_fixture->cursor->locate(QStringLiteral("Name"), QStringLiteral("Row 002")));
+    QCOMPARE(m_grid->focusedRow().index.row(), 597);
+    QCOMPARE(m_grid->shownRows().size(), 606);
 }
 
 QTEST_MAIN(TestGridView)
