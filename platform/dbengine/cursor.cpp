@@ -38,6 +38,8 @@ struct Cursor::Private
     TableDef def;
     std::optional<IndexDef> index;
     QHash<QString, int> fieldByName;
+    QString readContext;  // what a failed read says it was doing
+    QString postContext;
     State state = State::Inactive;
 
     MasterLink link;
@@ -213,7 +215,7 @@ struct Cursor::Private
             bindWhere(*stream);
         }
         while (qsizetype(rowids.size()) <= target) {
-            if (streamDone || !stream->step(QStringLiteral("Reading table %1").arg(def.name))) {
+            if (streamDone || !stream->step(readContext)) {
                 streamDone = true;
                 count = int(rowids.size());
                 return false;
@@ -232,7 +234,7 @@ struct Cursor::Private
                                               .arg(columnList(), QuoteIdentifier(def.name)));
         }
         byRowid->bindInt64(1, rowid);
-        const bool found = byRowid->step(QStringLiteral("Reading table %1").arg(def.name));
+        const bool found = byRowid->step(readContext);
         if (found)
             readValues(*byRowid, 0, out);
         byRowid->reset();
@@ -293,14 +295,14 @@ struct Cursor::Private
 
     bool setCurrentAt(int row)
     {
-        Values row_values;
-        const std::optional<qint64> rowid = rowidAt(row, &row_values);
+        // Reads straight into the current values: a row that is not there
+        // leaves them untouched.
+        const std::optional<qint64> rowid = rowidAt(row, &values);
         if (!rowid)
             return false;
         hasCurrent = true;
         currentRowid = *rowid;
         position = row;
-        values = std::move(row_values);
         return true;
     }
 
@@ -378,11 +380,11 @@ struct Cursor::Private
     }
 
     // Prepares a filter once, so that a wrong one is refused before it applies.
-    void checkFilter(const QString &expression, const QVariantMap &parameters)
+    void checkFilter(const QString &expression, QVariantMap parameters)
     {
         if (expression.trimmed().isEmpty())
             return;
-        const QVariantMap previous = std::exchange(filterParameters, parameters);
+        const QVariantMap previous = std::exchange(filterParameters, std::move(parameters));
         const bool wasFiltered = std::exchange(filtered, true);
         try {
             Statement probe(connection(), QStringLiteral("SELECT 1 FROM %1 WHERE (%2) LIMIT 0")
@@ -443,6 +445,8 @@ struct Cursor::Private
     void loadDefinition()
     {
         def = db.tableDef(table);
+        readContext = QStringLiteral("Reading table %1").arg(def.name);
+        postContext = QStringLiteral("Posting to table %1").arg(def.name);
         fieldByName.clear();
         for (qsizetype i = 0; i < def.fields.size(); ++i)
             fieldByName.insert(def.fields[i].name, int(i));
@@ -883,8 +887,7 @@ void Cursor::post()
     }
     if (!inserting)
         write.bindInt64(int(d->def.fields.size() + 1), d->currentRowid);
-    const QString context = QStringLiteral("Posting to table %1").arg(d->def.name);
-    write.step(context);
+    write.step(d->postContext);
     write.reset();
     if (inserting) {
         d->currentRowid = sqlite3_last_insert_rowid(d->connection().handle());
@@ -894,7 +897,7 @@ void Cursor::post()
         }
     } else if (sqlite3_changes(d->connection().handle()) == 0) {
         throw EngineError(ErrorCode::NoCurrentRecord,
-                          QStringLiteral("%1: the record was deleted in the meantime").arg(context));
+                          QStringLiteral("%1: the record was deleted in the meantime").arg(d->postContext));
     }
     d->hasCurrent = true;
     d->values = std::move(d->buffer);

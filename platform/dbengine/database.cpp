@@ -148,6 +148,11 @@ QString Database::fileExtension()
     return QStringLiteral(".db");
 }
 
+QString Database::engineVersion()
+{
+    return QString::fromLatin1(sqlite3_libversion());
+}
+
 QString Database::filePath() const
 {
     return filePathFor(d->folder, d->name);
@@ -258,6 +263,9 @@ void Database::deleteTable(const QString &table)
 TableDef Database::tableDef(const QString &table) const
 {
     d->requireOpen();
+    // One read transaction for all the schema reads below: the file is
+    // locked and checked once instead of once per statement.
+    Transaction reading(const_cast<Database &>(*this));
     Statement name(d->connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                                  "AND name = ?1 COLLATE NOCASE"));
     name.bind(1, table);
@@ -292,7 +300,7 @@ TableDef Database::tableDef(const QString &table) const
         const QString indexName = indexes.value(0, FieldType::Text).toString();
         IndexDef index;
         index.primary = indexName.compare(primaryPrefix + def.name, Qt::CaseInsensitive) == 0;
-        index.unique = !index.primary && indexes.int64(1) != 0;
+        index.unique = indexes.int64(1) != 0;
         if (!index.primary)
             index.name = indexName.startsWith(ownPrefix, Qt::CaseInsensitive) ? indexName.mid(ownPrefix.size())
                                                                               : indexName;
@@ -314,6 +322,7 @@ TableDef Database::tableDef(const QString &table) const
         else
             def.indexes << index;
     }
+    reading.commit();
     return def;
 }
 

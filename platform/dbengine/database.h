@@ -34,6 +34,8 @@ public:
     // The file of a database name in a folder.
     static QString filePathFor(const QString &folder, const QString &databaseName);
     static QString fileExtension();  // ".db"
+    // The version of SQLite underneath ("3.40.1").
+    static QString engineVersion();
     QString filePath() const;
     // True when the database's file exists.
     bool fileExists() const;

@@ -88,19 +88,61 @@ QDateTime parseDateTime(const char *p, int bytes)
     return QDateTime::fromString(text, Qt::ISODateWithMs);
 }
 
-QString dateText(QDate date)
+// The stored forms, written digit by digit: they are written for every date
+// and time posted.
+void putDigits(char *out, int value, int count)
 {
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
+    for (int i = count - 1; i >= 0; --i) {
+        out[i] = char('0' + value % 10);
+        value /= 10;
+    }
 }
 
-QString timeText(QTime time)
+void putDate(char *out, QDate date)
 {
-    return time.toString(QStringLiteral("HH:mm:ss.zzz"));
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    putDigits(out, year, 4);
+    out[4] = '-';
+    putDigits(out + 5, month, 2);
+    out[7] = '-';
+    putDigits(out + 8, day, 2);
 }
 
-QString dateTimeText(const QDateTime &dateTime)
+void putTime(char *out, QTime time)
 {
-    return dateText(dateTime.date()) + QLatin1Char(' ') + timeText(dateTime.time());
+    putDigits(out, time.hour(), 2);
+    out[2] = ':';
+    putDigits(out + 3, time.minute(), 2);
+    out[5] = ':';
+    putDigits(out + 6, time.second(), 2);
+    out[8] = '.';
+    putDigits(out + 9, time.msec(), 3);
+}
+
+QByteArray dateBytes(QDate date)
+{
+    QByteArray text(10, Qt::Uninitialized);
+    putDate(text.data(), date);
+    return text;
+}
+
+QByteArray timeBytes(QTime time)
+{
+    QByteArray text(12, Qt::Uninitialized);
+    putTime(text.data(), time);
+    return text;
+}
+
+QByteArray dateTimeBytes(const QDateTime &dateTime)
+{
+    QByteArray text(23, Qt::Uninitialized);
+    putDate(text.data(), dateTime.date());
+    text[10] = ' ';
+    putTime(text.data() + 11, dateTime.time());
+    return text;
 }
 
 EngineError invalidValue(const QVariant &value, const FieldDef &field)
@@ -151,8 +193,28 @@ Connection::~Connection()
     close();
 }
 
+namespace {
+
+// With TZ unset, glibc reads the zone file again at every local-time
+// conversion, a file system call for each date-time read. Naming the same
+// file that it would use makes it read that file once.
+void settleLocalTimeZone()
+{
+#ifdef Q_OS_LINUX
+    static const bool settled = [] {
+        if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+            qputenv("TZ", ":/etc/localtime");
+        return true;
+    }();
+    Q_UNUSED(settled);
+#endif
+}
+
+} // namespace
+
 void Connection::open(const QString &filePath)
 {
+    settleLocalTimeZone();
     close();
     d->filePath = filePath;
     const int rc = sqlite3_open_v2(QFile::encodeName(filePath).constData(), &d->db,
@@ -305,7 +367,8 @@ QSet<QString> Connection::takeChangedTables()
 
 void Connection::markChanged(const QSet<QString> &tables)
 {
-    d->changed.unite(tables);
+    if (!d->changed.contains(tables))
+        d->changed.unite(tables);
 }
 
 QSet<QString> Connection::takePreparedWrites()
@@ -330,6 +393,7 @@ Statement::Statement(Connection &connection, const QString &sql)
     }
     if (!m_stmt)
         throw EngineError(ErrorCode::SqlError, QStringLiteral("The statement \"%1\" is empty").arg(sql));
+    m_bytes.resize(sqlite3_bind_parameter_count(m_stmt));
 }
 
 Statement::~Statement()
@@ -341,6 +405,7 @@ Statement::Statement(Statement &&other) noexcept
     : m_connection(other.m_connection)
     , m_stmt(std::exchange(other.m_stmt, nullptr))
     , m_writes(std::move(other.m_writes))
+    , m_bytes(std::move(other.m_bytes))
 {
 }
 
@@ -351,6 +416,7 @@ Statement &Statement::operator=(Statement &&other) noexcept
         m_connection = other.m_connection;
         m_stmt = std::exchange(other.m_stmt, nullptr);
         m_writes = std::move(other.m_writes);
+        m_bytes = std::move(other.m_bytes);
     }
     return *this;
 }
@@ -372,8 +438,16 @@ QString Statement::parameterName(int index) const
 
 void Statement::bind(int index, const QVariant &value)
 {
+    if (index < 1 || index > m_bytes.size())
+        throw EngineError(ErrorCode::ParameterMissing,
+                          QStringLiteral("The statement \"%1\" has no parameter %2").arg(sql()).arg(index));
+    const qsizetype slot = index - 1;
+    const auto bindBytes = [&](QByteArray bytes) {
+        m_bytes[slot] = std::move(bytes);
+        return sqlite3_bind_text(m_stmt, index, m_bytes[slot].constData(), int(m_bytes[slot].size()), SQLITE_STATIC);
+    };
     int rc = SQLITE_OK;
-    if (!value.isValid() || value.isNull()) {
+    if (!value.isValid()) {
         rc = sqlite3_bind_null(m_stmt, index);
     } else {
         switch (value.typeId()) {
@@ -393,27 +467,22 @@ void Statement::bind(int index, const QVariant &value)
             rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
             break;
         case QMetaType::QDate:
-            rc = sqlite3_bind_text(m_stmt, index, dateText(value.toDate()).toUtf8().constData(), -1,
-                                   SQLITE_TRANSIENT);
+            rc = bindBytes(dateBytes(value.toDate()));
             break;
         case QMetaType::QTime:
-            rc = sqlite3_bind_text(m_stmt, index, timeText(value.toTime()).toUtf8().constData(), -1,
-                                   SQLITE_TRANSIENT);
+            rc = bindBytes(timeBytes(value.toTime()));
             break;
         case QMetaType::QDateTime:
-            rc = sqlite3_bind_text(m_stmt, index, dateTimeText(value.toDateTime()).toUtf8().constData(),
-                                   -1, SQLITE_TRANSIENT);
+            rc = bindBytes(dateTimeBytes(value.toDateTime()));
             break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        case QMetaType::QByteArray:
+            m_bytes[slot] = value.toByteArray();
+            rc = sqlite3_bind_blob(m_stmt, index, m_bytes[slot].constData(), int(m_bytes[slot].size()),
+                                   SQLITE_STATIC);
             break;
-        }
-        default: {
-            const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        default:
+            rc = bindBytes(value.toString().toUtf8());
             break;
-        }
         }
     }
     if (rc != SQLITE_OK)
@@ -574,8 +643,45 @@ QString cutToSize(const QString &text, int size)
 
 QVariant ToFieldValue(const QVariant &value, const FieldDef &field)
 {
-    if (!value.isValid() || value.isNull())
+    if (!value.isValid())
         return QVariant();
+    // A value of the field's own type passes as it is.
+    switch (field.type) {
+    case FieldType::Text:
+        if (value.typeId() == QMetaType::QString && (field.size <= 0 || value.toString().size() <= field.size))
+            return value;
+        break;
+    case FieldType::Memo:
+        if (value.typeId() == QMetaType::QString)
+            return value;
+        break;
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        if (value.typeId() == QMetaType::Int)
+            return value;
+        break;
+    case FieldType::Boolean:
+        if (value.typeId() == QMetaType::Bool)
+            return value;
+        break;
+    case FieldType::Float:
+    case FieldType::Currency:
+        if (value.typeId() == QMetaType::Double && std::isfinite(value.toDouble()))
+            return value;
+        break;
+    case FieldType::Date:
+        if (value.typeId() == QMetaType::QDate && value.toDate().isValid())
+            return value;
+        break;
+    case FieldType::Time:
+        if (value.typeId() == QMetaType::QTime && value.toTime().isValid())
+            return value;
+        break;
+    case FieldType::DateTime:
+        if (value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid())
+            return value;
+        break;
+    }
     const bool isText = field.type == FieldType::Text || field.type == FieldType::Memo;
     if (!isText && value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
         return QVariant();

@@ -7,6 +7,8 @@
 #include "platform/dbengine/definitions.h"
 #include "platform/dbengine/engine_error.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QVariant>
@@ -101,6 +103,9 @@ private:
     Connection *m_connection;
     sqlite3_stmt *m_stmt;
     QSet<QString> m_writes;
+    // Bound texts stay here until they are bound again, so that SQLite reads
+    // them in place instead of copying each one.
+    QList<QByteArray> m_bytes;
 };
 
 // A value converted to the type of a field (see definitions.h), text cut to
