@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/grid/grid_source.h"
+#include "platform/grid/grid_types.h"
+
+#include <QAbstractItemModel>
+#include <QHash>
+
+#include <memory>
+#include <vector>
+
+namespace zul::grid {
+
+// The rows of a grid as a tree: without grouping a flat list of records;
+// with grouping, group rows (value and row count) whose children are the
+// next level's groups or, at the last level, the records. Only keys are
+// held: a level is read when it is first shown, and the values of records
+// are read by key in blocks as they are painted. Read-only.
+class GridModel : public QAbstractItemModel
+{
+    Q_OBJECT
+
+public:
+    enum Role {
+        KeyRole = Qt::UserRole + 1,  // the record's key (data rows)
+        IsGroupRole,                 // true for group rows
+        LevelRole,                   // grouping level of a group row, from 0
+        ValueRole,                   // the field's value (data rows), the group value
+        CountRole,                   // rows in a group
+    };
+
+    GridModel(GridSource &source, QObject *parent = nullptr);
+    ~GridModel() override;
+
+    GridSource &source() const { return m_source; }
+    void setColumns(const QList<GridColumn> &columns);
+    const QList<GridColumn> &columns() const { return m_columns; }
+    int columnOfField(const QString &field) const;
+    void setScope(const RowScope &scope);
+    const RowScope &scope() const { return m_scope; }
+    // Reads the rows again (after the table changed).
+    void reload();
+
+    bool isGroup(const QModelIndex &index) const;
+    QVariant keyOf(const QModelIndex &index) const;
+    // The group values from the top level down to this group row.
+    QVariantList groupPath(const QModelIndex &index) const;
+    // The row of a key among the rows read so far; invalid when not read.
+    QModelIndex indexOfKey(int key) const;
+    // The group row of a path, reading levels as needed; invalid when gone.
+    QModelIndex indexOfGroupPath(const QVariantList &path) const;
+    // The text a group row shows: "Caption: value (count)".
+    QString groupText(const QModelIndex &index) const;
+    // The display text of a field value in that field's column format.
+    QString displayText(const QString &field, const QVariant &value) const;
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    struct Node;
+    Node *nodeOf(const QModelIndex &index) const;  // the group node of a group row, root for invalid
+    Node *parentNodeOf(const QModelIndex &index) const;
+    void load(Node &node) const;
+    // Rows under a node: its groups, or the number of its records.
+    int rowsOf(const Node &node) const;
+    // The key of the record at a row, reading the rest of the keys when the
+    // row lies past the first window; -1 when there is none.
+    int keyAt(Node &node, int row) const;
+    void completeKeys(Node &node) const;
+    const QVariantList *rowValues(Node &parent, int row) const;
+    dbengine::FieldType fieldType(const QString &field) const;
+
+    GridSource &m_source;
+    QList<GridColumn> m_columns;
+    RowScope m_scope;
+    std::unique_ptr<Node> m_root;
+    mutable QHash<int, QVariantList> m_rowCache;
+};
+
+} // namespace zul::grid

@@ -1,0 +1,323 @@
+#include "platform/grid/grid_source.h"
+
+#include "platform/dbengine/cursor.h"
+#include "platform/dbengine/engine_error.h"
+#include "platform/dbengine/query.h"
+#include "platform/dbengine/database.h"
+#include "platform/dbengine/sqlite_access.h"
+
+#include <algorithm>
+
+namespace zul::grid {
+
+using dbengine::EngineError;
+using dbengine::ErrorCode;
+using dbengine::FieldDef;
+using dbengine::FieldType;
+using dbengine::Query;
+
+namespace {
+
+bool isText(const FieldDef &field)
+{
+    return field.type == FieldType::Text || field.type == FieldType::Memo;
+}
+
+} // namespace
+
+std::optional<QVariant> ConditionValue(const QVariant &value, const FieldDef &field)
+{
+    try {
+        return dbengine::ToFieldValue(value, field);
+    } catch (const EngineError &) {
+        return std::nullopt;
+    }
+}
+
+// The WHERE clause of a statement and the values bound to its parameters.
+struct GridSource::Where
+{
+    QStringList parts;
+    QList<std::pair<QString, QVariant>> bindings;
+
+    QString parameter(const QVariant &value)
+    {
+        const QString name = QStringLiteral(":zulGrid%1").arg(bindings.size());
+        bindings.append({name, value});
+        return name;
+    }
+    QString text() const
+    {
+        return parts.isEmpty() ? QString() : QStringLiteral(" WHERE (") + parts.join(QStringLiteral(") AND (")) + QLatin1Char(')');
+    }
+    void bindTo(Query &query) const
+    {
+        for (const auto &[name, value] : bindings)
+            query.bindValue(name, value);
+    }
+    void bindTo(dbengine::Statement &statement) const
+    {
+        for (int index = 1; index <= statement.parameterCount(); ++index) {
+            const QString name = statement.parameterName(index);
+            const auto found = std::find_if(bindings.cbegin(), bindings.cend(), [&](const auto &binding) {
+                return binding.first.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (found == bindings.cend())
+                throw EngineError(ErrorCode::ParameterMissing, QStringLiteral("Parameter %1 has no value").arg(name));
+            statement.bind(index, found->second);
+        }
+    }
+};
+
+GridSource::GridSource(dbengine::Cursor &cursor)
+    : m_cursor(&cursor)
+    , m_table(cursor.tableDef())
+{
+    for (const FieldDef &field : m_table.fields) {
+        if (field.type == FieldType::AutoInc) {
+            m_keyField = field.name;
+            break;
+        }
+    }
+    if (m_keyField.isEmpty())
+        throw EngineError(ErrorCode::InvalidDefinition,
+                          QStringLiteral("Table %1 has no auto-increment key for a grid to show.").arg(m_table.name));
+}
+
+bool GridSource::isReadable() const
+{
+    return m_cursor && m_cursor->isOpen();
+}
+
+std::optional<FieldDef> GridSource::field(const QString &name) const
+{
+    const int index = m_table.fieldIndex(name);
+    if (index < 0)
+        return std::nullopt;
+    return m_table.fields.at(index);
+}
+
+QString GridSource::identifier(const QString &name) const
+{
+    const std::optional<FieldDef> def = field(name);
+    if (!def)
+        throw EngineError(ErrorCode::FieldNotFound,
+                          QStringLiteral("Field %1 not found in table %2.").arg(name, m_table.name));
+    return dbengine::QuoteIdentifier(def->name);
+}
+
+QString GridSource::quoted(const QString &name) const
+{
+    const QString column = identifier(name);
+    return isText(*field(name)) ? column + QStringLiteral(" COLLATE NOCASE") : column;
+}
+
+GridSource::Where GridSource::where(const RowScope &scope, const QVariantList &groupPath) const
+{
+    Where where;
+    // The cursor's own rows: its filter and its master link.
+    if (m_cursor->isFiltered() && !m_cursor->filterText().trimmed().isEmpty()) {
+        where.parts << m_cursor->filterText();
+        const QVariantMap parameters = m_cursor->filterParameters();
+        for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+            where.bindings.append({it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value()});
+    }
+    const dbengine::Cursor::MasterLink link = m_cursor->masterLink();
+    if (link.isActive()) {
+        const QStringList detailFields = link.detailFields.isEmpty() ? link.masterFields : link.detailFields;
+        for (int i = 0; i < link.masterFields.size() && i < detailFields.size(); ++i) {
+            const QVariant value = link.master->value(link.masterFields.at(i));
+            if (value.isValid() && !value.isNull())
+                where.parts << quoted(detailFields.at(i)) + QStringLiteral(" = ") + where.parameter(value);
+            else
+                where.parts << quoted(detailFields.at(i)) + QStringLiteral(" IS NULL");
+        }
+    }
+    if (scope.filter.isApplied()) {
+        for (const FilterCondition &condition : scope.filter.conditions) {
+            const QString column = quoted(condition.field);
+            const QString bare = identifier(condition.field);
+            switch (condition.op) {
+            case FilterOperator::Equal:
+                where.parts << column + QStringLiteral(" = ") + where.parameter(condition.value);
+                break;
+            case FilterOperator::NotEqual:
+                where.parts << column + QStringLiteral(" <> ") + where.parameter(condition.value) + QStringLiteral(" OR ") + bare + QStringLiteral(" IS NULL");
+                break;
+            case FilterOperator::Greater:
+                where.parts << column + QStringLiteral(" > ") + where.parameter(condition.value);
+                break;
+            case FilterOperator::GreaterOrEqual:
+                where.parts << column + QStringLiteral(" >= ") + where.parameter(condition.value);
+                break;
+            case FilterOperator::Less:
+                where.parts << column + QStringLiteral(" < ") + where.parameter(condition.value);
+                break;
+            case FilterOperator::LessOrEqual:
+                where.parts << column + QStringLiteral(" <= ") + where.parameter(condition.value);
+                break;
+            case FilterOperator::Between:
+                where.parts << column + QStringLiteral(" >= ") + where.parameter(condition.value) + QStringLiteral(" AND ")
+                                   + column + QStringLiteral(" <= ") + where.parameter(condition.value2);
+                break;
+            case FilterOperator::Blank:
+                where.parts << bare + QStringLiteral(" IS NULL OR ") + bare + QStringLiteral(" = ''");
+                break;
+            case FilterOperator::NotBlank:
+                where.parts << bare + QStringLiteral(" IS NOT NULL AND ") + bare + QStringLiteral(" <> ''");
+                break;
+            }
+        }
+    }
+    for (int level = 0; level < groupPath.size(); ++level) {
+        const QVariant &value = groupPath.at(level);
+        const QString column = quoted(scope.groupFields.at(level));
+        if (value.isValid() && !value.isNull())
+            where.parts << column + QStringLiteral(" = ") + where.parameter(value);
+        else
+            where.parts << identifier(scope.groupFields.at(level)) + QStringLiteral(" IS NULL");
+    }
+    return where;
+}
+
+static bool groupDescending(const RowScope &scope, const QString &groupField)
+{
+    for (const SortKey &key : scope.sort) {
+        if (key.field.compare(groupField, Qt::CaseInsensitive) == 0)
+            return key.descending;
+    }
+    return false;
+}
+
+QString GridSource::orderBy(const RowScope &scope, int fromGroupLevel) const
+{
+    QStringList terms;
+    for (int level = fromGroupLevel; level < scope.groupFields.size(); ++level)
+        terms << quoted(scope.groupFields.at(level)) + (groupDescending(scope, scope.groupFields.at(level)) ? QStringLiteral(" DESC") : QString());
+    for (const SortKey &key : scope.sort) {
+        if (!scope.groupFields.contains(key.field, Qt::CaseInsensitive))
+            terms << quoted(key.field) + (key.descending ? QStringLiteral(" DESC") : QString());
+    }
+    terms << dbengine::QuoteIdentifier(m_keyField);
+    return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
+QVector<int> GridSource::keys(const RowScope &scope, const QVariantList &groupPath, int limit) const
+{
+    if (!isReadable())
+        return {};
+    // The one statement that may return every row of a large table: keys are
+    // stepped through as plain integers, without a result held in between.
+    const Where condition = where(scope, groupPath);
+    dbengine::Statement statement(m_cursor->database().connection(),
+                                  QStringLiteral("SELECT ") + dbengine::QuoteIdentifier(m_keyField) + QStringLiteral(" FROM ")
+                                      + dbengine::QuoteIdentifier(m_table.name) + condition.text() + orderBy(scope, int(groupPath.size()))
+                                      + (limit > 0 ? QStringLiteral(" LIMIT %1").arg(limit) : QString()));
+    condition.bindTo(statement);
+    QVector<int> result;
+    while (statement.step())
+        result.append(int(statement.int64(0)));
+    return result;
+}
+
+int GridSource::count(const RowScope &scope, const QVariantList &groupPath) const
+{
+    if (!isReadable())
+        return 0;
+    const Where condition = where(scope, groupPath);
+    Query query(m_cursor->database());
+    query.setSql(QStringLiteral("SELECT COUNT(*) FROM ") + dbengine::QuoteIdentifier(m_table.name) + condition.text());
+    condition.bindTo(query);
+    query.open();
+    return query.value(0).toInt();
+}
+
+QList<GroupCount> GridSource::groups(const RowScope &scope, const QVariantList &groupPath) const
+{
+    if (!isReadable())
+        return {};
+    const QString groupField = scope.groupFields.at(groupPath.size());
+    const QString column = quoted(groupField);
+    const Where condition = where(scope, groupPath);
+    Query query(m_cursor->database());
+    query.setSql(QStringLiteral("SELECT ") + identifier(groupField) + QStringLiteral(", COUNT(*) FROM ")
+                 + dbengine::QuoteIdentifier(m_table.name) + condition.text() + QStringLiteral(" GROUP BY ") + column
+                 + QStringLiteral(" ORDER BY ") + column + (groupDescending(scope, groupField) ? QStringLiteral(" DESC") : QString()));
+    condition.bindTo(query);
+    query.open();
+    QList<GroupCount> result;
+    for (query.first(); !query.eof(); query.next())
+        result.append({query.value(0), query.value(1).toInt()});
+    return result;
+}
+
+QHash<int, QVariantList> GridSource::rows(const QVector<int> &keys, const QStringList &fields) const
+{
+    QHash<int, QVariantList> result;
+    if (keys.isEmpty() || !isReadable())
+        return result;
+    QStringList columns{dbengine::QuoteIdentifier(m_keyField)};
+    for (const QString &name : fields)
+        columns << identifier(name);
+    QStringList parameters;
+    for (int i = 0; i < keys.size(); ++i)
+        parameters << QStringLiteral(":k%1").arg(i);
+    Query query(m_cursor->database());
+    query.setSql(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                 + dbengine::QuoteIdentifier(m_table.name) + QStringLiteral(" WHERE ") + dbengine::QuoteIdentifier(m_keyField)
+                 + QStringLiteral(" IN (") + parameters.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    for (int i = 0; i < keys.size(); ++i)
+        query.bindValue(parameters.at(i), keys.at(i));
+    query.open();
+    for (query.first(); !query.eof(); query.next()) {
+        QVariantList values;
+        values.reserve(fields.size());
+        for (int i = 0; i < fields.size(); ++i)
+            values.append(query.value(i + 1));
+        result.insert(query.value(0).toInt(), values);
+    }
+    return result;
+}
+
+QVariantList GridSource::summaries(const RowScope &scope, const QList<FooterSummary> &summaries) const
+{
+    if (!isReadable() || summaries.isEmpty())
+        return QVariantList(summaries.size());
+    // Every summary in one pass over the rows.
+    QStringList aggregates;
+    for (const FooterSummary &summary : summaries) {
+        aggregates << (summary.kind == SummaryKind::Count ? QStringLiteral("COUNT(*)")
+                                                          : QStringLiteral("TOTAL(") + identifier(summary.field) + QLatin1Char(')'));
+    }
+    const Where condition = where(scope, {});
+    Query query(m_cursor->database());
+    query.setSql(QStringLiteral("SELECT ") + aggregates.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                 + dbengine::QuoteIdentifier(m_table.name) + condition.text());
+    condition.bindTo(query);
+    query.open();
+    QVariantList values;
+    for (int i = 0; i < summaries.size(); ++i)
+        values << query.value(i);
+    return values;
+}
+
+QVariantList GridSource::distinctValues(const QString &name, int limit) const
+{
+    if (!isReadable())
+        return {};
+    const Where condition = where({}, {});
+    const QString column = quoted(name);
+    Query query(m_cursor->database());
+    query.setSql(QStringLiteral("SELECT ") + identifier(name) + QStringLiteral(" FROM ")
+                 + dbengine::QuoteIdentifier(m_table.name) + condition.text() + QStringLiteral(" GROUP BY ") + column
+                 + QStringLiteral(" ORDER BY ") + column + QStringLiteral(" LIMIT :zulGridLimit"));
+    condition.bindTo(query);
+    query.bindValue(QStringLiteral(":zulGridLimit"), limit);
+    query.open();
+    QVariantList result;
+    for (query.first(); !query.eof(); query.next())
+        result.append(query.value(0));
+    return result;
+}
+
+} // namespace zul::grid
