@@ -1,0 +1,36 @@
+#include "databackup/backup_destination.h"
+
+#include "foundation/path_ops.h"
+
+namespace zul {
+
+QString BackupDateStamp(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyyMMdd"));
+}
+
+QString CollapseBlanks(const QString &text)
+{
+    QString collapsed = text;
+    collapsed.replace(QStringLiteral("  "), QStringLiteral(" "));
+    return collapsed.trimmed();
+}
+
+QString DestinationFolderOf(const QString &folder)
+{
+    const QString collapsed = CollapseBlanks(folder);
+    if (collapsed.isEmpty() || collapsed.endsWith(u'/') || collapsed.endsWith(u'\\'))
+        return collapsed;
+    return collapsed + NativeSeparator();
+}
+
+QString DestinationFileOf(const QString &folder, const QString &name, bool appendDate,
+                          const QString &dateStamp)
+{
+    const QString path = DestinationFolderOf(folder) + CollapseBlanks(name);
+    if (appendDate)
+        return QStringLiteral("%1 %2.zip").arg(path, dateStamp);
+    return path + QStringLiteral(".zip");
+}
+
+} // namespace zul
