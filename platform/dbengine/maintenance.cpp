@@ -1,0 +1,291 @@
+#include "platform/dbengine/maintenance.h"
+
+#include "platform/dbengine/database.h"
+#include "platform/dbengine/maintenance_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <sqlite3.h>
+
+#include <set>
+
+namespace dbengine {
+
+using namespace maintenance;
+
+namespace {
+
+void RequireOpen(const Database &db)
+{
+    if (!db.isOpen())
+        throw EngineError(ErrorCode::NotOpen, QStringLiteral("The database %1 is not open").arg(db.databaseName()));
+}
+
+void RequireNoTransaction(const Database &db, const QString &operation)
+{
+    if (db.inTransaction())
+        throw EngineError(ErrorCode::General,
+                          QStringLiteral("Unable to %1 %2 while a transaction is active").arg(operation, db.filePath()));
+}
+
+// Reads every column of every row, which finds damage that the structural
+// check does not look at (overflow chains, record formats).
+void ReadAllRows(Connection &connection, const QString &table)
+{
+    Statement rows(connection, QStringLiteral("SELECT * FROM %1").arg(QuoteIdentifier(table)));
+    const int columns = rows.columnCount();
+    while (rows.step()) {
+        for (int column = 0; column < columns; ++column)
+            sqlite3_column_bytes(rows.handle(), column);
+    }
+}
+
+// Rows of a damaged table by row id: a forward and a backward scan go as
+// far as they can, and every index adds the rows it lists.
+std::set<qint64> ReachableRowIds(Connection &connection, const QString &schema, const QString &table,
+                                 const QStringList &indexes)
+{
+    std::set<qint64> ids;
+    const QString source = QuoteIdentifier(schema) + QLatin1Char('.') + QuoteIdentifier(table);
+    QStringList scans{QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(source),
+                      QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid DESC").arg(source)};
+    for (const QString &index : indexes)
+        scans << QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2").arg(source, QuoteIdentifier(index));
+    for (const QString &scan : std::as_const(scans)) {
+        try {
+            Statement rows(connection, scan);
+            while (rows.step())
+                ids.insert(rows.int64(0));
+        } catch (const EngineError &damaged) {
+            // A scan ends at the first unreadable page; the other scans reach
+            // the rows beyond it. Anything but damage is a real failure.
+            if (damaged.errorCode() != ErrorCode::Corrupt)
+                throw;
+        }
+    }
+    return ids;
+}
+
+QString FreeFileName(const QString &base)
+{
+    QString candidate = base;
+    for (int n = 1; QFileInfo::exists(candidate); ++n)
+        candidate = base + QString::number(n);
+    return candidate;
+}
+
+// Copies the rows of a table of the attached file "damaged" into the same
+// table of the connection's own file: all at once when every row reads,
+// otherwise row by row, skipping the rows that cannot be read back. Gives
+// the rows kept and lost. Runs without a transaction around it: SQLite rolls
+// back the whole transaction of a statement that meets a damaged page, so
+// each row is a transaction of its own.
+std::pair<qint64, qint64> CopyRows(Connection &target, const SchemaObject &table, const QStringList &indexes)
+{
+    const QString name = QuoteIdentifier(table.name);
+    const QString copy = QStringLiteral("INSERT INTO main.%1 SELECT * FROM damaged.%1").arg(name);
+    try {
+        return {Run(target, copy), 0};
+    } catch (const EngineError &damaged) {
+        if (damaged.errorCode() != ErrorCode::Corrupt)
+            throw;
+    }
+    qint64 kept = 0;
+    qint64 lost = 0;
+    for (const qint64 id : ReachableRowIds(target, QStringLiteral("damaged"), table.name, indexes)) {
+        try {
+            kept += Run(target, copy + QStringLiteral(" WHERE rowid = ?1"), {id});
+        } catch (const EngineError &unreadable) {
+            if (unreadable.errorCode() != ErrorCode::Corrupt)
+                throw;
+            ++lost;
+        }
+    }
+    return {kept, lost};
+}
+
+// Writes a new file with every object of the damaged file defined as before
+// and every readable row; gives the rows kept and lost of `table`.
+std::pair<qint64, qint64> WriteRebuiltFile(const QString &damagedFile, const QString &rebuiltFile,
+                                           const QString &table)
+{
+    Connection target;
+    target.open(rebuiltFile);
+    // A scratch file until it is complete: no need to survive a crash.
+    target.execute(QStringLiteral("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF"));
+    AttachedFile source(target, damagedFile, QStringLiteral("damaged"));
+    const QList<SchemaObject> objects = SchemaObjects(target, QStringLiteral("damaged"));
+    const QHash<QString, qint64> counters = Counters(target, QStringLiteral("damaged"));
+
+    std::pair<qint64, qint64> result{0, 0};
+    for (const SchemaObject &object : objects) {
+        if (object.type != QLatin1String("table"))
+            continue;
+        target.execute(object.sql);
+        QStringList indexes;
+        for (const SchemaObject &index : objects) {
+            if (index.type == QLatin1String("index") && index.table == object.name)
+                indexes << index.name;
+        }
+        const std::pair<qint64, qint64> copied = CopyRows(target, object, indexes);
+        if (object.name.compare(table, Qt::CaseInsensitive) == 0)
+            result = copied;
+        if (counters.contains(object.name.toLower()))
+            RaiseCounter(target, QStringLiteral("main"), object.name, counters.value(object.name.toLower()));
+    }
+    for (const SchemaObject &object : objects) {
+        if (object.type != QLatin1String("table"))
+            target.execute(object.sql);
+    }
+    return result;
+}
+
+void RebuildFile(Database &db, const QString &table, RepairReport &report)
+{
+    const QString file = db.filePath();
+    const QString rebuilt = FreeFileName(file + QStringLiteral(".rebuild"));
+    db.close();
+    try {
+        std::tie(report.rowsKept, report.rowsLost) = WriteRebuiltFile(file, rebuilt, table);
+    } catch (...) {
+        QFile::remove(rebuilt);
+        db.open();
+        throw;
+    }
+    const QString damaged = FreeFileName(file + QStringLiteral(".damaged"));
+    if (!QFile::rename(file, damaged)) {
+        QFile::remove(rebuilt);
+        db.open();
+        throw EngineError(ErrorCode::IoError, QStringLiteral("Unable to set the damaged file %1 aside").arg(file));
+    }
+    if (!QFile::rename(rebuilt, file)) {
+        QFile::rename(damaged, file);
+        db.open();
+        throw EngineError(ErrorCode::IoError,
+                          QStringLiteral("Unable to put the rebuilt file %1 in place of %2").arg(rebuilt, file));
+    }
+    report.fileRebuilt = true;
+    report.damagedCopy = damaged;
+    db.open();
+}
+
+} // namespace
+
+bool VerifyTable(Database &db, const QString &table, QStringList *problems)
+{
+    RequireOpen(db);
+    Connection &connection = db.connection();
+    QStringList found;
+    try {
+        const QString name = StoredTableName(connection, QStringLiteral("main"), table);
+        Statement check(connection, QStringLiteral("SELECT * FROM pragma_integrity_check(?1)"));
+        check.bind(1, name);
+        while (check.step()) {
+            const QString line = check.value(0, FieldType::Text).toString();
+            if (line != QLatin1String("ok"))
+                found << line;
+        }
+        if (found.isEmpty())
+            ReadAllRows(connection, name);
+    } catch (const EngineError &damaged) {
+        if (damaged.errorCode() != ErrorCode::Corrupt)
+            throw;
+        found << damaged.message();
+    }
+    if (problems)
+        *problems = found;
+    return found.isEmpty();
+}
+
+RepairReport RepairTable(Database &db, const QString &table)
+{
+    RequireOpen(db);
+    RequireNoTransaction(db, QStringLiteral("repair"));
+    RepairReport report;
+    if (VerifyTable(db, table)) {
+        report.repaired = true;
+        return report;
+    }
+    const QString name = StoredTableName(db.connection(), QStringLiteral("main"), table);
+    db.releaseStatements();
+    try {
+        db.connection().execute(QStringLiteral("REINDEX %1").arg(QuoteIdentifier(name)));
+        report.indexesRebuilt = true;
+    } catch (const EngineError &damaged) {
+        // Index pages too damaged to clear are dropped with the rebuilt file.
+        if (damaged.errorCode() != ErrorCode::Corrupt)
+            throw;
+    }
+    if (!VerifyTable(db, name))
+        RebuildFile(db, name, report);
+    report.repaired = VerifyTable(db, name);
+    return report;
+}
+
+void OptimizeTable(Database &db, const QString &table)
+{
+    RequireOpen(db);
+    StoredTableName(db.connection(), QStringLiteral("main"), table);
+    OptimizeDatabase(db);
+}
+
+void OptimizeDatabase(Database &db)
+{
+    RequireOpen(db);
+    RequireNoTransaction(db, QStringLiteral("optimize"));
+    db.releaseStatements();
+    db.connection().execute(QStringLiteral("VACUUM"));
+}
+
+QString EngineLockFileName()
+{
+    return QStringLiteral("dbisam.lck");
+}
+
+QString EngineLockFilePath(const QString &folder)
+{
+    return QDir(folder).filePath(EngineLockFileName());
+}
+
+bool DeleteEngineLockFile(const QString &folder)
+{
+    const QString path = EngineLockFilePath(folder);
+    QFile::remove(path);
+    return !QFileInfo::exists(path);
+}
+
+EngineLockFile::EngineLockFile(const QString &folder)
+    : m_path(EngineLockFilePath(folder))
+    , m_lock(m_path)
+{
+    // A program keeps the database open for hours: only a holder that no
+    // longer runs makes the lock stale, never its age.
+    m_lock.setStaleLockTime(0);
+}
+
+EngineLockFile::~EngineLockFile() = default;
+
+bool EngineLockFile::tryAcquire()
+{
+    return m_lock.isLocked() || m_lock.tryLock(0);
+}
+
+void EngineLockFile::release()
+{
+    m_lock.unlock();
+}
+
+bool EngineLockFile::isHeld() const
+{
+    return m_lock.isLocked();
+}
+
+QString EngineLockFile::filePath() const
+{
+    return m_path;
+}
+
+} // namespace dbengine
