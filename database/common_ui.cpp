@@ -11,6 +11,12 @@
 
 namespace zul {
 
+namespace {
+
+constexpr qint64 kRepaintInterval = 40; // milliseconds
+
+} // namespace
+
 ProgressWindow::ProgressWindow(const QString &title, QWidget *parent)
     : QDialog(parent)
     , m_text(new QPlainTextEdit(this))
@@ -47,7 +53,10 @@ void ProgressWindow::showMessage(const QString &text)
 {
     WriteLog(text);
     m_text->appendPlainText(text);
-    m_text->repaint();
+    if (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < kRepaintInterval)
+        return;
+    m_sinceRepaint.start();
+    repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QPlainTextEdit;
 class QProgressBar;
@@ -20,7 +21,8 @@ class ProgressWindow : public QDialog
 public:
     explicit ProgressWindow(const QString &title, QWidget *parent = nullptr);
 
-    // Appends a line and repaints at once.
+    // Appends a line; the window repaints at once, at most every few
+    // hundredths of a second.
     void showMessage(const QString &text);
     void setPartsCount(int parts);
     void setPartsComplete(int parts);
@@ -31,6 +33,7 @@ private:
     QWidget *m_progressPanel;
     QProgressBar *m_progress;
     QPushButton *m_close;
+    QElapsedTimer m_sinceRepaint;
 };
 
 } // namespace zul

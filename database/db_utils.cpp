@@ -17,6 +17,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <optional>
 
 namespace zul {
 
@@ -123,6 +124,16 @@ bool hasBackupFiles()
                 .isEmpty();
 }
 
+bool repairTable(dbengine::Database &db, const QString &tableName)
+{
+    try {
+        return dbengine::RepairTable(db, tableName).repaired;
+    } catch (const dbengine::EngineError &error) {
+        WriteLog(error.message());
+        return false;
+    }
+}
+
 // A damaged table: offers to repair it and, when that fails, to restore a
 // backup. Sets repaired; returns false when a wanted restore failed.
 bool offerRepair(dbengine::Database &db, const QString &tableName, bool &repaired)
@@ -133,7 +144,7 @@ bool offerRepair(dbengine::Database &db, const QString &tableName, bool &repaire
                                           "try to repair the table?")
                                .arg(tableName)))
         return true;
-    if (dbengine::RepairTable(db, tableName)) {
+    if (repairTable(db, tableName)) {
         WriteLog(QStringLiteral("%1 has been successfully repaired").arg(tableName));
         repaired = true;
         return true;
@@ -225,18 +236,15 @@ bool BackupDatabase()
     WriteLog(QStringLiteral("Starting backup"));
     const QString description =
         QStringLiteral("ZUL Backup %1").arg(DisplayFormats::localeDateTimeToText(Clock::now()));
-    QString failure;
+    std::optional<QString> failure;
     try {
         Connection connection;
-        const dbengine::MaintenanceResult result = dbengine::BackupTables(
-            connection.database(), BackupFileName(0), description, TableList(), 6);
-        if (!result.ok)
-            failure = result.message;
+        dbengine::BackupTables(connection.database(), BackupFileName(0), TableList(), description, 6);
     } catch (const dbengine::EngineError &error) {
         failure = error.message();
     }
-    if (!failure.isNull()) {
-        Messages::error(withReason(QStringLiteral("Unable to complete database backup"), failure));
+    if (failure) {
+        Messages::error(withReason(QStringLiteral("Unable to complete database backup"), *failure));
         return false;
     }
     status(QStringLiteral("Database backup completed"));
@@ -264,23 +272,20 @@ bool RestoreDatabase()
 
     WriteLog(QStringLiteral("Starting database restore"));
     BusyCursor busy;
-    QString failure;
+    std::optional<QString> failure;
     try {
         Connection connection;
-        const dbengine::MaintenanceResult result =
-            dbengine::RestoreTables(connection.database(), *chosen, TableList());
-        if (!result.ok)
-            failure = result.message;
+        dbengine::RestoreTables(connection.database(), *chosen, TableList());
     } catch (const dbengine::EngineError &error) {
         failure = error.message();
     }
-    const bool restored = failure.isNull();
+    const bool restored = !failure;
     if (restored) {
         WriteLog(QStringLiteral("Database restore completed"));
         status(QStringLiteral("Database restore completed"));
     } else {
         busy.restore();
-        Messages::error(withReason(QStringLiteral("Unable to restore database."), failure));
+        Messages::error(withReason(QStringLiteral("Unable to restore database."), *failure));
     }
     busy.restore();
     WriteLog(QStringLiteral("Finished RestoreDatabase"));

@@ -378,11 +378,11 @@ struct Cursor::Private
     }
 
     // Prepares a filter once, so that a wrong one is refused before it applies.
-    void checkFilter(const QString &expression, const QVariantMap &parameters)
+    void checkFilter(const QString &expression, QVariantMap parameters)
     {
         if (expression.trimmed().isEmpty())
             return;
-        const QVariantMap previous = std::exchange(filterParameters, parameters);
+        const QVariantMap previous = std::exchange(filterParameters, std::move(parameters));
         const bool wasFiltered = std::exchange(filtered, true);
         try {
             Statement probe(connection(), QStringLiteral("SELECT 1 FROM %1 WHERE (%2) LIMIT 0")

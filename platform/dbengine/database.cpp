@@ -292,7 +292,7 @@ TableDef Database::tableDef(const QString &table) const
         const QString indexName = indexes.value(0, FieldType::Text).toString();
         IndexDef index;
         index.primary = indexName.compare(primaryPrefix + def.name, Qt::CaseInsensitive) == 0;
-        index.unique = !index.primary && indexes.int64(1) != 0;
+        index.unique = indexes.int64(1) != 0;
         if (!index.primary)
             index.name = indexName.startsWith(ownPrefix, Qt::CaseInsensitive) ? indexName.mid(ownPrefix.size())
                                                                               : indexName;

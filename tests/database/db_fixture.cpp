@@ -24,13 +24,14 @@ const QDateTime &DbFixture::now()
 
 void DbFixture::setUp()
 {
-    QVERIFY(m_root.isValid());
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
     QVERIFY(QDir().mkpath(programFolder()));
     QVERIFY(QDir().mkpath(dataFolder()));
     CommonVarsValues values;
     values.programFolder = programFolder();
     values.appDataFolder = dataFolder();
-    values.tempFolder = m_root.path() + QStringLiteral("/tmp/");
+    values.tempFolder = m_root->path() + QStringLiteral("/tmp/");
     values.registryRoot = QStringLiteral("Software\\Quillmoor\\Whistlebook\\");
     values.schemaFile = schemaFile();
     QVERIFY(QDir().mkpath(values.tempFolder));
@@ -60,12 +61,12 @@ void DbFixture::tearDown()
 
 QString DbFixture::programFolder() const
 {
-    return m_root.path() + QStringLiteral("/program/");
+    return m_root->path() + QStringLiteral("/program/");
 }
 
 QString DbFixture::dataFolder() const
 {
-    return m_root.path() + QStringLiteral("/data/");
+    return m_root->path() + QStringLiteral("/data/");
 }
 
 QString DbFixture::schemaFile() const

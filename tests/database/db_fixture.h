@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace zul::test {
 
 // A scratch installation for one test: program, data and temporary folders
@@ -33,7 +35,7 @@ public:
     QList<bool> answers;  // answers to confirmations, in order; "No" when exhausted
 
 private:
-    QTemporaryDir m_root;
+    std::unique_ptr<QTemporaryDir> m_root;
 };
 
 } // namespace zul::test
