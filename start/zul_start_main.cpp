@@ -90,6 +90,9 @@ TfrmZULStart::TfrmZULStart(QWidget *parent)
     lblStatus->setMinimumHeight(lblStatus->fontMetrics().height() * 2);
 
     StatusBar->setSizeGripEnabled(false);
+    StatusBar->setStyleSheet(
+        QStringLiteral("QStatusBar { background: #f3f5f7; border-top: 1px solid #d5dbe1; }"));
+    StatusBar->setMinimumHeight(StatusBar->fontMetrics().height() + 8);
     if (AltDataMode())
         StatusBar->addWidget(new QLabel(QStringLiteral("Alternate data location"), StatusBar));
 
