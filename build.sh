@@ -17,7 +17,7 @@ run_packages=(
 # Further packages that only the tests use.
 test_packages=(
   xvfb xauth xdotool imagemagick poppler-utils python3 python3-aiosmtpd dnsmasq-base
-  dbus dbus-x11 zip unzip sqlite3 clang libclang-rt-14-dev
+  dbus dbus-x11 zip unzip sqlite3 clang libclang-rt-14-dev openssl
 )
 
 as_root() {

@@ -417,14 +417,16 @@ QString DisplayFormats::shortTimeFormat()
     return installedShortTime();
 }
 
+// Dates and times alone are formatted as UTC moments: a local moment would
+// cost a time-zone look-up for every value shown.
 QString DisplayFormats::formatShortDate(const QDate &date)
 {
-    return FormatDateTime(installedShortDate(), QDateTime(date, QTime(0, 0)), installedLocale());
+    return FormatDateTime(installedShortDate(), QDateTime(date, QTime(0, 0), Qt::UTC), installedLocale());
 }
 
 QString DisplayFormats::formatShortTime(const QTime &time)
 {
-    return FormatDateTime(installedShortTime(), QDateTime(QDate(1899, 12, 30), time),
+    return FormatDateTime(installedShortTime(), QDateTime(QDate(1899, 12, 30), time, Qt::UTC),
                           installedLocale());
 }
 
@@ -452,7 +454,7 @@ QString DisplayFormats::localeDateTimeToText(const QDateTime &moment)
 
 QString DisplayFormats::localeTimeToText(const QTime &time)
 {
-    return FormatDateTime(installedLocale().longTimeFormat, QDateTime(QDate(1899, 12, 30), time),
+    return FormatDateTime(installedLocale().longTimeFormat, QDateTime(QDate(1899, 12, 30), time, Qt::UTC),
                           installedLocale());
 }
 
