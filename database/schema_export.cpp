@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTextStream>
+#include <QXmlStreamWriter>
 
 namespace zul {
 
@@ -83,6 +83,8 @@ public:
                  {false, false, field.required, false, false, false});
     }
 
+    // A primary index is unique by being primary; ixUnique marks a unique
+    // secondary index.
     void addIndex(QDomElement &table, const dbengine::IndexDef &index)
     {
         m_progress.showMessage(QStringLiteral("Creating indexDef element"));
@@ -95,7 +97,8 @@ public:
                  {QStringLiteral("ixPrimary"), QStringLiteral("ixUnique"), QStringLiteral("ixDescending"),
                   QStringLiteral("ixCaseInsensitive"), QStringLiteral("ixExpression"),
                   QStringLiteral("ixNonMaintained")},
-                 {index.primary, index.unique, index.descending, index.caseInsensitive, false, false});
+                 {index.primary, index.unique && !index.primary, index.descending, index.caseInsensitive,
+                  false, false});
     }
 
     void addTable(QDomElement &root, const dbengine::TableDef &def)
@@ -140,14 +143,34 @@ bool removePrevious(ProgressWindow &progress, const QString &outputFile)
     return true;
 }
 
+// Writes an element and everything inside it, one element per line. The
+// root's attributes keep the order in which the format lists them.
+void writeElement(QXmlStreamWriter &xml, const QDomElement &element)
+{
+    xml.writeStartElement(element.tagName());
+    for (const QString &name : {QStringLiteral("DatabaseName"), QStringLiteral("SchemaVersion"),
+                                QStringLiteral("SchemaDate")}) {
+        if (element.hasAttribute(name))
+            xml.writeAttribute(name, element.attribute(name));
+    }
+    if (element.firstChildElement().isNull())
+        xml.writeCharacters(element.text());
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        writeElement(xml, child);
+    xml.writeEndElement();
+}
+
 bool saveDocument(const QDomDocument &doc, const QString &outputFile)
 {
     QSaveFile file(outputFile);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        QTextStream stream(&file);
-        doc.save(stream, 2);
-        stream.flush();
-        if (stream.status() == QTextStream::Ok && file.commit())
+    // The declaration names the version only; the document is UTF-8.
+    if (file.open(QIODevice::WriteOnly) && file.write("<?xml version=\"1.0\"?>") > 0) {
+        QXmlStreamWriter xml(&file);
+        xml.setAutoFormatting(true);
+        xml.setAutoFormattingIndent(2);
+        writeElement(xml, doc.documentElement());
+        xml.writeEndDocument();
+        if (!xml.hasError() && file.commit())
             return true;
     }
     return fail(QStringLiteral("Unable to write the schema file %1.\n\n%2")
@@ -183,8 +206,6 @@ bool ExportSchema(const QString &databaseName, const QString &databaseFolder,
             return false;
 
         QDomDocument doc;
-        doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
-                                                        QStringLiteral("version=\"1.0\"")));
         progress.showMessage(QStringLiteral("Creating database element"));
         QDomElement root = doc.createElement(QStringLiteral("Database"));
         doc.appendChild(root);

@@ -192,7 +192,7 @@ private:
         for (const QString &field : items->at(3).text().split(u';', Qt::SkipEmptyParts))
             index.fields << field.trimmed();
         index.primary = options->at(kIxPrimary);
-        index.unique = options->at(kIxUnique);
+        index.unique = options->at(kIxUnique) || index.primary;
         index.descending = options->at(kIxDescending);
         index.caseInsensitive = options->at(kIxCaseInsensitive);
         return index;

@@ -322,6 +322,9 @@ void TestDbUtils::restoreRefusesWhatIsNoBackup_data()
     QTest::newRow("text") << QByteArray("This is not a backup of anything.\n");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("zeros") << QByteArray(8192, '\0');
+    QByteArray newer("ZULBKUP\n");
+    newer.append("\0\0\0\x63\0\0\0\x02{}", 10);
+    QTest::newRow("newer format") << newer;
 }
 
 void TestDbUtils::restoreRefusesWhatIsNoBackup()

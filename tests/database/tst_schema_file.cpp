@@ -115,13 +115,7 @@ void TestSchemaFile::exportThenCreateGivesTheDataModel()
         const dbengine::TableDef created = db.tableDef(expected.name);
         QCOMPARE(created.name, expected.name);
         QCOMPARE(created.fields, expected.fields);
-        // A primary index is unique by being primary; the engine reports
-        // only secondary indexes as unique.
-        QList<dbengine::IndexDef> expectedIndexes = expected.indexes;
-        for (dbengine::IndexDef &index : expectedIndexes)
-            index.unique = index.unique && !index.primary;
-        QCOMPARE(created.indexes, expectedIndexes);
-        QVERIFY(created.primaryIndex());
+        QCOMPARE(created.indexes, expected.indexes);
     }
 
     const QStringList log = m_fx.logLines();
@@ -344,6 +338,7 @@ void TestSchemaFile::badSchemaFile()
     QDomDocument doc = readDocument(m_fx.schemaFile());
     QDomElement games = tableElement(doc, "zul_games");
     const QList<QDomElement> gameChildren = childElements(games);
+    QVERIFY(gameChildren.size() > 6);
     QFile file(m_fx.schemaFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QByteArray bytes = file.readAll();
