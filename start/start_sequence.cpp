@@ -1,0 +1,243 @@
+#include "start/start_sequence.h"
+
+#include "database/schema_import.h"
+#include "foundation/application.h"
+#include "foundation/clock.h"
+#include "foundation/common_vars.h"
+#include "foundation/config.h"
+#include "foundation/db_log.h"
+#include "foundation/launcher.h"
+#include "foundation/messages.h"
+#include "foundation/version.h"
+#include "platform/dbengine/database.h"
+#include "platform/dbengine/engine_error.h"
+#include "platform/dbengine/maintenance.h"
+#include "platform/updagent/updagent.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zul {
+
+namespace {
+
+enum class TablesFound { None, Some, Unreadable };
+
+TablesFound findTables()
+{
+    try {
+        dbengine::Database db(AppDataFolder(), Config().DatabaseName);
+        if (!db.fileExists())
+            return TablesFound::None;
+        db.open();
+        const bool any = !db.tableNames().isEmpty();
+        db.close();
+        return any ? TablesFound::Some : TablesFound::None;
+    } catch (const dbengine::EngineError &error) {
+        WriteLog(QStringLiteral("Unable to list the tables: %1").arg(error.message()));
+        return TablesFound::Unreadable;
+    }
+}
+
+} // namespace
+
+QString MissingFilesMessage(const QStringList &missing)
+{
+    QString list;
+    for (const QString &entry : missing)
+        list += u'\n' + entry;
+    return QStringLiteral("The program was unable to locate all of the files required for "
+                          "operation:%1%2%3Please reinstall the application and try again.")
+        .arg(QStringLiteral("\n"), list, QStringLiteral("\n\n"));
+}
+
+StartSequence::StartSequence(StatusHandler status)
+    : m_status(std::move(status))
+{
+}
+
+void StartSequence::status(const QString &text) const
+{
+    if (m_status)
+        m_status(text);
+}
+
+bool StartSequence::run()
+{
+    if (!validateRequiredFiles())
+        return false;
+    if (Config().AutomaticUpdate && !checkForUpdates())
+        return false;
+    if (!validateAppDataFolder())
+        return false;
+
+    WriteLog(QStringLiteral("Populating table list from schema"));
+    PopulateTableList(SchemaFile(), Config().DatabaseName, TableList());
+    if (TableList().isEmpty()) {
+        WriteLog(QStringLiteral("Unable to build table list"));
+        Messages::error(QStringLiteral("Unable to build table list, terminating."));
+        return false;
+    }
+    WriteLog(QStringLiteral("Table count > 0"));
+    if (!ValidateTables() && !restoreAfterFailedValidation())
+        return false;
+    if (Config().AutomaticBackup && !BackupDatabase())
+        return false;
+    if (Config().AutomaticOptimize && !OptimizeTables())
+        return false;
+    if (!updateStructure())
+        return false;
+    WriteConfiguration();
+    return true;
+}
+
+bool StartSequence::validateRequiredFiles()
+{
+    status(QStringLiteral("Validating required files"));
+    WriteLog(QStringLiteral("Entering ValidateRequiredFiles"));
+    QStringList missing;
+    for (const QString &entry : RequiredFiles()) {
+        if (!QFileInfo(ProgramFolder() + entry).isFile()) {
+            WriteLog(QStringLiteral("Missing required file %1").arg(entry));
+            missing << entry;
+        }
+    }
+    if (!missing.isEmpty())
+        Messages::error(MissingFilesMessage(missing));
+    WriteLog(QStringLiteral("Finished ValidateRequiredFiles"));
+    return missing.isEmpty();
+}
+
+bool StartSequence::checkForUpdates()
+{
+    WriteLog(QStringLiteral("Entering CheckForUpdates Module"));
+    bool goOn = true;
+    ConfigValues &config = Config();
+    if (!IsOperationDue(config.AutomaticUpdateFrequency, config.AutomaticUpdateLast)) {
+        WriteLog(QStringLiteral("It is not time to check for updates"));
+    } else if (config.AutoUpdateLastAsked.date() >= Clock::today()) {
+        WriteLog(QStringLiteral("Already asked for updates today"));
+    } else {
+        config.AutoUpdateLastAsked = Clock::now();
+        status(QStringLiteral("Checking for most recent update"));
+        WriteLog(QStringLiteral("Launching Update Module"));
+        bool completed = false;
+        const bool updating = CheckForUpdate(QStringLiteral("Whistlebook"), versionListAddress(),
+                                             QStringLiteral("ZUL"), ProgramVersion(), completed);
+        if (updating || completed)
+            config.AutomaticUpdateLast = Clock::now();
+        goOn = !updating;
+    }
+    WriteLog(QStringLiteral("Leaving CheckForUpdates Module"));
+    return goOn;
+}
+
+bool StartSequence::validateAppDataFolder()
+{
+    status(QStringLiteral("Validating application data folder"));
+    WriteLog(QStringLiteral("Entering ValidateAppDataFolder"));
+    const QString folder = AppDataFolder();
+    if (folder.isEmpty()) {
+        WriteLog(QStringLiteral("Value for AppDataFolder is blank, terminating"));
+        Messages::error(QStringLiteral("Unable to determine location of the Application Data Folder"));
+        return false;
+    }
+
+    if (!QFileInfo(folder).isDir()) {
+        WriteLog(QStringLiteral("App data folder does not exist, creating folder"));
+        if (!QDir().mkpath(folder)) {
+            WriteLog(QStringLiteral("Unable to create folder"));
+            return false;
+        }
+        WriteLog(QStringLiteral("Successfully created folder"));
+        if (!createDatabase())
+            return false;
+        WriteLog(QStringLiteral("Finished ValidateAppDataFolder"));
+        return true;
+    }
+
+    WriteLog(QStringLiteral("App data folder exists, checking for database lock file"));
+    const QString lockFile = dbengine::EngineLockFilePath(folder);
+    WriteLog(QStringLiteral("Database Lock File: ") + lockFile);
+    if (QFileInfo::exists(lockFile)) {
+        WriteLog(QStringLiteral("Deleting database lock file"));
+        WriteLog(dbengine::DeleteEngineLockFile(folder)
+                     ? QStringLiteral("Successfully deleted database lock file")
+                     : QStringLiteral("WARNING: Unable to delete database lock file"));
+    }
+
+    WriteLog(QStringLiteral("Checking to see if any tables exist"));
+    // A database file that cannot be read is never replaced here: the table
+    // validation reports it and offers to restore a backup.
+    if (findTables() == TablesFound::None) {
+        WriteLog(QStringLiteral("No tables exist"));
+        if (!createDatabase())
+            return false;
+    }
+    WriteLog(QStringLiteral("Finished ValidateAppDataFolder"));
+    return true;
+}
+
+bool StartSequence::createDatabase()
+{
+    status(QStringLiteral("Creating database tables"));
+    if (CreateDatabaseFromSchema(AppDataFolder(), SchemaFile(), Config().DatabaseName)) {
+        WriteLog(QStringLiteral("Database created"));
+        return true;
+    }
+    WriteLog(QStringLiteral("Unable to create database from Schema"));
+    Messages::error(QStringLiteral("Unable to create database tables."));
+    return false;
+}
+
+bool StartSequence::restoreAfterFailedValidation()
+{
+    WriteLog(QStringLiteral("Table validation failure"));
+    if (!Messages::confirm(QStringLiteral(
+            "Unable to validate database tables. Do you wish to restore the database from backup?"))) {
+        WriteLog(QStringLiteral("Restore cancelled"));
+        Messages::error(QStringLiteral("Restore cancelled, terminating."));
+        return false;
+    }
+    if (RestoreDatabase()) {
+        WriteLog(QStringLiteral("Database successfully restored"));
+        return true;
+    }
+    WriteLog(QStringLiteral("Unable to restore from backup"));
+    Messages::error(QStringLiteral("Unable to restore from backup, terminating."));
+    return false;
+}
+
+bool StartSequence::updateStructure()
+{
+    const QString version = ProgramVersion();
+    if (ReadLastVersion() == version)
+        return true;
+    if (!UpdateDatabase()) {
+        Messages::error(QStringLiteral(
+            "Unable to update database structure, terminating. Please contact Quillmoor Support."));
+        return false;
+    }
+    WriteLastVersion(version);
+    return true;
+}
+
+void StartSequence::launchMainProgram()
+{
+    SpawnFile(ProgramFolder() + PlatformFileName(QStringLiteral("zul_main.exe")), mainProgramParameters());
+}
+
+QString StartSequence::mainProgramParameters()
+{
+    QString parameters = MakeStartToken();
+    if (AltDataMode())
+        parameters += QStringLiteral(" /AltData");
+    return parameters;
+}
+
+QString StartSequence::versionListAddress()
+{
+    return ReadConfigText(QStringLiteral("VersionListAddress"), QStringLiteral(ZUL_VERSION_LIST_URL));
+}
+
+} // namespace zul
