@@ -12,7 +12,7 @@
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/engine_error.h"
 #include "platform/dbengine/maintenance.h"
-#include "platform/updagent/updagent.h"
+#include "start/update_agent.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -122,7 +122,7 @@ bool StartSequence::checkForUpdates()
         status(QStringLiteral("Checking for most recent update"));
         WriteLog(QStringLiteral("Launching Update Module"));
         bool completed = false;
-        const bool updating = CheckForUpdate(QStringLiteral("Whistlebook"), versionListAddress(),
+        const bool updating = RunUpdateCheck(QStringLiteral("Whistlebook"), versionListAddress(),
                                              QStringLiteral("ZUL"), ProgramVersion(), completed);
         if (updating || completed)
             config.AutomaticUpdateLast = Clock::now();

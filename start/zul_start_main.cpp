@@ -8,7 +8,6 @@
 #include "foundation/messages.h"
 #include "foundation/path_ops.h"
 #include "foundation/single_instance.h"
-#include "platform/updagent/updagent.h"
 #include "start/start_sequence.h"
 
 #include <QApplication>
@@ -61,8 +60,6 @@ QString executableFileName()
 void InitStartProgram()
 {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("ZUL Startup"));
-    SetUpdateAgentServices({[](const QString &line) { WriteLog(line); },
-                            [](const QString &question) { return Messages::confirm(question); }});
 }
 
 TfrmZULStart::TfrmZULStart(QWidget *parent)

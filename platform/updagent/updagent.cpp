@@ -178,3 +178,15 @@ bool CheckForUpdate(const QString &productName, const QString &versionListUrl,
     }
     return true;
 }
+
+bool UpdAgentCheckForUpdate(const QString *productName, const QString *versionListUrl,
+                            const QString *productCode, const QString *currentVersion,
+                            bool *checkCompleted)
+{
+    return CheckForUpdate(*productName, *versionListUrl, *productCode, *currentVersion, *checkCompleted);
+}
+
+void UpdAgentSetServices(const UpdateAgentServices *s)
+{
+    SetUpdateAgentServices(*s);
+}

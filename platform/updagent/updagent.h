@@ -40,6 +40,17 @@ struct UpdateAgentServices
 };
 UPDAGENT_EXPORT void SetUpdateAgentServices(UpdateAgentServices services);
 
+// The same two operations with plain C names, for hosts that load the library
+// at run time (the start program checks that it is installed before it loads it).
+extern "C" {
+UPDAGENT_EXPORT bool UpdAgentCheckForUpdate(const QString *productName, const QString *versionListUrl,
+                                            const QString *productCode, const QString *currentVersion,
+                                            bool *checkCompleted);
+UPDAGENT_EXPORT void UpdAgentSetServices(const UpdateAgentServices *services);
+}
+using UpdAgentCheckForUpdateFn = decltype(&UpdAgentCheckForUpdate);
+using UpdAgentSetServicesFn = decltype(&UpdAgentSetServices);
+
 // -1, 0 or 1 as version a is older, the same or newer than version b; missing
 // parts count as 0 ("1.2" equals "1.2.0.0").
 UPDAGENT_EXPORT int CompareVersions(const QString &a, const QString &b);

@@ -446,6 +446,10 @@ void TestZulStart::missingRequiredFiles_data()
         << QStringList{"zult_sports", "zul_schema.xml"}
         << "The program was unable to locate all of the files required for operation:\n"
            "\nzul_schema.xml\nzult_sports\n\nPlease reinstall the application and try again.";
+    QTest::newRow("update library: reported, not a failed start")
+        << QStringList{"libupdagent.so"}
+        << "The program was unable to locate all of the files required for operation:\n"
+           "\nlibupdagent.so\n\nPlease reinstall the application and try again.";
 }
 
 void TestZulStart::missingRequiredFiles()

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The update check library, loaded from the program folder when it is first
+// needed, so that a missing library is reported by the required-files check
+// instead of keeping the start program from starting at all.
+namespace zul {
+
+// Runs the library's update check; false with a log line when the library
+// cannot be loaded.
+bool RunUpdateCheck(const QString &productName, const QString &versionListUrl,
+                    const QString &productCode, const QString &currentVersion,
+                    bool &checkCompleted);
+
+} // namespace zul
