@@ -38,15 +38,6 @@ QLocale numberLocale()
     return locale;
 }
 
-QString dateTimeText(const QDateTime &value)
-{
-    const zul::LocaleFormat &regional = zul::DisplayFormats::locale();
-    QString pattern = regional.shortDateFormat;
-    if (value.time() != QTime(0, 0))
-        pattern += u' ' + regional.longTimeFormat;
-    return zul::FormatDateTime(pattern, value, regional);
-}
-
 [[noreturn]] void cannotTake(const QString &field, const QString &text)
 {
     throw std::invalid_argument(
@@ -182,15 +173,12 @@ QString EngineTableCursor::fieldText(const QString &field) const
         case FieldType::AutoInc:
             return QString::number(value.toInt());
         case FieldType::Date:
-            return dateTimeText(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
+            return zul::DisplayFormats::localeDateTimeToText(
+                QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
         case FieldType::DateTime:
-            return dateTimeText(value.toDateTime());
-        case FieldType::Time: {
-            const zul::LocaleFormat &regional = zul::DisplayFormats::locale();
-            return zul::FormatDateTime(regional.longTimeFormat,
-                                       QDateTime(QDate(1899, 12, 30), value.toTime(), Qt::UTC),
-                                       regional);
-        }
+            return zul::DisplayFormats::localeDateTimeToText(value.toDateTime());
+        case FieldType::Time:
+            return zul::DisplayFormats::localeTimeToText(value.toTime());
         case FieldType::Text:
         case FieldType::Memo:
             break;
