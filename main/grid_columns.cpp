@@ -34,11 +34,11 @@ QList<grid::GridColumn> GameColumns(const TDataMod &data)
     return {column("Year", "GameYear", 55, ColumnFormat::Number),
             column("Date", "GameDate", 85, formatOf(data, games, QStringLiteral("GameDate"))),
             column("Time", "GameTime", 70, formatOf(data, games, QStringLiteral("GameTime"))),
-            column("Location", "Location", 170),
+            column("Location", "Location", 150),
             column("Division", "Division", 90),
-            column("Position", "Position", 100),
-            column("Sport", "Sport", 100),
-            column("Category", "Category", 100),
+            column("Position", "Position", 90),
+            column("Sport", "Sport", 90),
+            column("Category", "Category", 90),
             column("Game Fee", "FeeAmount", 85),
             column("Fee Paid", "FeePaid", 65)};
 }

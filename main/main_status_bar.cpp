@@ -31,8 +31,10 @@ MainStatusBar::MainStatusBar(const QString &version, QWidget *parent)
     : QStatusBar(parent)
 {
     setSizeGripEnabled(true);
-    m_legal = addPane(kLegalNotice, 0);
+    m_legal = new QLabel(kLegalNotice, this);
     m_legal->setObjectName(QStringLiteral("paneLegalNotice"));
+    m_legal->setContentsMargins(4, 0, 4, 0);
+    addWidget(m_legal, 1);
     m_count = addPane(GameCountText(0), fontMetrics().horizontalAdvance(QStringLiteral("999,999 Games")) + 12);
     m_count->setObjectName(QStringLiteral("PaneRecordCount"));
     if (ReadLockStates()) {
@@ -90,7 +92,7 @@ void MainStatusBar::fitLegalNotice()
     int others = m_count->width() + m_version->width();
     for (const QLabel *lock : std::as_const(m_locks))
         others += lock->width();
-    m_legal->setFixedWidth(qMax(0, width() - others - kLegalNoticeMargin));
+    m_legal->setMaximumWidth(qMax(0, width() - others - kLegalNoticeMargin));
 }
 
 bool MainStatusBar::eventFilter(QObject *watched, QEvent *event)

@@ -2,10 +2,36 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zul {
+
+namespace {
+
+// An entry of a group: a flat, left-aligned button that shows its action's
+// caption, hint and enabled state and runs it when clicked.
+QPushButton *entryFor(QAction *action, QWidget *parent)
+{
+    auto *entry = new QPushButton(parent);
+    entry->setFlat(true);
+    entry->setCursor(Qt::PointingHandCursor);
+    entry->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 6px; border: none; }"
+                                        "QPushButton:hover { text-decoration: underline; }"
+                                        "QPushButton:disabled { color: palette(mid); }"));
+    const auto show = [entry, action] {
+        entry->setText(action->text());
+        entry->setToolTip(action->toolTip());
+        entry->setEnabled(action->isEnabled());
+    };
+    show();
+    QObject::connect(action, &QAction::changed, entry, show);
+    QObject::connect(entry, &QPushButton::clicked, action, &QAction::trigger);
+    return entry;
+}
+
+} // namespace
 
 NavigationBar::NavigationBar(QWidget *parent)
     : QWidget(parent)
@@ -49,13 +75,7 @@ void NavigationBar::addGroup(const QString &title, const QList<QAction *> &entri
             bodyLayout->addWidget(line);
             continue;
         }
-        auto *entry = new QToolButton(added.body);
-        entry->setDefaultAction(action);
-        entry->setAutoRaise(true);
-        entry->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        entry->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 2px 4px; }"));
-        bodyLayout->addWidget(entry);
+        bodyLayout->addWidget(entryFor(action, added.body));
         added.actions << action;
     }
 
