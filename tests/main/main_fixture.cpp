@@ -15,7 +15,7 @@ using namespace zul;
 
 namespace {
 
-const char kStartStandIn[] = "#!/bin/sh\nprintf '%s' \"$*\" > \"$(dirname \"$0\")/start_arguments.txt\"\n";
+const char kStandIn[] = "#!/bin/sh\nprintf '%s' \"$*\" > \"$0.arguments\"\n";
 
 } // namespace
 
@@ -24,11 +24,7 @@ MainFixture::MainFixture(bool altDataMode)
     QDir().mkpath(programFolder());
     QFile::copy(qEnvironmentVariable("ZUL_PROGRAM_DIR") + QStringLiteral("/countries.lst"),
                 programFolder() + QStringLiteral("countries.lst"));
-    QFile standIn(programFolder() + QStringLiteral("zul_start"));
-    standIn.open(QIODevice::WriteOnly);
-    standIn.write(kStartStandIn);
-    standIn.close();
-    standIn.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    addStandIn(QStringLiteral("zul_start"));
 
     CommonVarsInput input;
     input.executablePath = programFolder() + QStringLiteral("zul_main");
@@ -62,9 +58,18 @@ QString MainFixture::programFolder() const
     return m_root.path() + QStringLiteral("/program/");
 }
 
-QString MainFixture::startProgramRecord() const
+void MainFixture::addStandIn(const QString &program)
 {
-    QFile record(programFolder() + QStringLiteral("start_arguments.txt"));
+    QFile standIn(programFolder() + program);
+    standIn.open(QIODevice::WriteOnly);
+    standIn.write(kStandIn);
+    standIn.close();
+    standIn.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QString MainFixture::recordedArguments(const QString &program) const
+{
+    QFile record(programFolder() + program + QStringLiteral(".arguments"));
     return record.open(QIODevice::ReadOnly) ? QString::fromUtf8(record.readAll()) : QString();
 }
 

@@ -52,7 +52,10 @@ public:
     zul::TDataMod *data() const { return m_data.get(); }
 
     QString programFolder() const;
-    QString startProgramRecord() const;
+    // A program of the program folder that records the arguments it was
+    // started with, and what it recorded ("" until it ran).
+    void addStandIn(const QString &program);
+    QString recordedArguments(const QString &program) const;
 
     bool answer = true;
     QList<QPair<zul::MessageKind, QString>> messages;

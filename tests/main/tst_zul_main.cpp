@@ -77,6 +77,9 @@ private slots:
     void captions();
     void locateGameByKey();
     void queryOrgFollowsSport();
+    void helpFile();
+    void supportRequest_data();
+    void supportRequest();
 };
 
 void TestZulMain::initTestCase()
@@ -123,9 +126,9 @@ void TestZulMain::startWithoutToken()
                             "program (zul_start) instead?"));
     if (started.isEmpty()) {
         QTest::qWait(200);
-        QCOMPARE(fixture.startProgramRecord(), QString());
+        QCOMPARE(fixture.recordedArguments(QStringLiteral("zul_start")), QString());
     } else {
-        QTRY_COMPARE(fixture.startProgramRecord(), started);
+        QTRY_COMPARE(fixture.recordedArguments(QStringLiteral("zul_start")), started);
     }
 }
 
@@ -513,6 +516,64 @@ void TestZulMain::queryOrgFollowsSport()
     data.QueryOrg.close();
     QVERIFY(data.tableSports.locate(QStringLiteral("SportName"), QStringLiteral("Soccer")));
     QVERIFY(!data.QueryOrg.isOpen());
+}
+
+void TestZulMain::helpFile()
+{
+    MainFixture fixture;
+    TfrmZULMain &window = fixture.start();
+    QTRY_VERIFY(window.isReady());
+    // The help file lies outside this installation: launching it says so.
+    fixture.data()->GetHelp.trigger();
+    QCOMPARE(fixture.data()->GetHelp.text(), QStringLiteral("&Help"));
+    QCOMPARE(fixture.messages.value(0).second,
+             QStringLiteral("Unable to locate %1zul_help.html for launching").arg(fixture.programFolder()));
+}
+
+void TestZulMain::supportRequest_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("altData");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("started");
+
+    QTest::newRow("missing") << false << false << true << "";
+    QTest::newRow("declined") << true << false << false << "";
+    QTest::newRow("started") << true << false << true << "";
+    QTest::newRow("started, alternate data") << true << true << true << "/AltData";
+}
+
+void TestZulMain::supportRequest()
+{
+    QFETCH(bool, installed);
+    QFETCH(bool, altData);
+    QFETCH(bool, answer);
+    QFETCH(QString, started);
+
+    MainFixture fixture(altData);
+    if (installed)
+        fixture.addStandIn(QStringLiteral("zul_support"));
+    QStringList arguments{MakeStartToken()};
+    if (altData)
+        arguments << QStringLiteral("/AltData");
+    TfrmZULMain &window = fixture.start(arguments);
+    QTRY_VERIFY(window.isReady());
+    fixture.answer = answer;
+    actionNamed(window, "HelpSupportRequest")->trigger();
+
+    QCOMPARE(fixture.messages.size(), 1);
+    if (!installed) {
+        QCOMPARE(fixture.messages[0], qMakePair(MessageKind::Error, QStringLiteral(
+            "Unable to launch the support utility. Please reinstall the software and try again.")));
+        QVERIFY(window.isVisible());
+        return;
+    }
+    QCOMPARE(fixture.messages[0].second, QStringLiteral(
+        "This option will launch the support utility then close this program. Do you wish to continue?"));
+    QCOMPARE(window.isVisible(), !answer);
+    if (answer)
+        QTRY_VERIFY(QFile::exists(fixture.programFolder() + QStringLiteral("zul_support.arguments")));
+    QCOMPARE(fixture.recordedArguments(QStringLiteral("zul_support")), started);
 }
 
 QTEST_MAIN(TestZulMain)
