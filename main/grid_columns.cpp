@@ -31,7 +31,7 @@ grid::GridColumn column(const char *caption, const char *field, int width, Colum
 QList<grid::GridColumn> GameColumns(const TDataMod &data)
 {
     const dbengine::Cursor &games = data.tableGames;
-    return {column("Year", "GameYear", 55, ColumnFormat::Number),
+    return {column("Year", "GameYear", 75, ColumnFormat::Number),
             column("Date", "GameDate", 85, formatOf(data, games, QStringLiteral("GameDate"))),
             column("Time", "GameTime", 70, formatOf(data, games, QStringLiteral("GameTime"))),
             column("Location", "Location", 150),
@@ -50,7 +50,7 @@ QList<grid::FooterSummary> GameFooter()
 
 QList<grid::GridColumn> ExpenseColumns(const TDataMod &data)
 {
-    return {column("Year", "ExpYear", 55, ColumnFormat::Number),
+    return {column("Year", "ExpYear", 75, ColumnFormat::Number),
             column("Date", "ExpDate", 85, formatOf(data, data.tableExpenses, QStringLiteral("ExpDate"))),
             column("Description", "Description", 220),
             column("Total", "ExpAmount", 85),

@@ -8,6 +8,7 @@
 #include "foundation/application.h"
 #include "foundation/common_vars.h"
 #include "foundation/config.h"
+#include "foundation/display_formats.h"
 #include "foundation/launcher.h"
 #include "foundation/single_instance.h"
 #include "main/grid_panel.h"
@@ -37,6 +38,7 @@ void prepareFolder(const QString &folder)
     CommonVarsValues values = ComputeCommonVars(input);
     values.appDataFolder = folder;
     InstallCommonVars(values);
+    DisplayFormats::install(LocaleFormat::fromLocale(QLocale::system()));
 
     dbengine::Database db(folder, QStringLiteral("ZUL"));
     if (!db.fileExists()) {
@@ -55,13 +57,13 @@ void saveScreenshots(TfrmZULMain &window)
 
     window.SetViewMode(ViewMode::AllGames);
     grid::GridView *games = window.gamesPanel()->grid();
-    games->setGroupFields({QStringLiteral("GameYear"), QStringLiteral("Sport")});
+    games->resetView();
+    games->groupBy(QStringLiteral("Sport"));
     games->setSortOrder({{QStringLiteral("GameDate"), true}});
-    // Open the newest year and its first sport.
+    // Open the first two sports.
     QTreeView *tree = games->treeView();
-    const QModelIndex newestYear = tree->model()->index(tree->model()->rowCount() - 1, 0);
-    tree->expand(newestYear);
-    tree->expand(tree->model()->index(0, 0, newestYear));
+    tree->expand(tree->model()->index(0, 0));
+    tree->expand(tree->model()->index(1, 0));
     QCoreApplication::processEvents();
     window.grab().save(QStringLiteral("/tmp/main_grouped.png"));
     out << "Saved /tmp/main_grouped.png\n";
@@ -81,6 +83,9 @@ int main(int argc, char *argv[])
     const bool screenshots = parser.isSet(QStringLiteral("screenshots"));
     if (screenshots)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Pictures in one regional format wherever they are taken.
+    if (screenshots)
+        qputenv("LANG", "en_US.UTF-8");
     const QString folder = QDir(parser.isSet(QStringLiteral("folder")) ? parser.value(QStringLiteral("folder"))
                                                                        : QDir::tempPath() + QStringLiteral("/zul_main_gallery"))
                                .absolutePath()
