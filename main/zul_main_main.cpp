@@ -262,15 +262,16 @@ void TfrmZULMain::FormShow()
     }
 
     m_data.OpenDataModule();
-    m_gamesPanel->setDataCursor(m_data.tableGames);
+    // Columns and footers first, so that each grid reads its rows once.
     m_gamesPanel->grid()->setColumns(GameColumns(m_data));
     m_gamesPanel->grid()->setFooterSummaries(GameFooter());
-    m_expensesPanel->setDataCursor(m_data.tableExpenses);
+    m_gamesPanel->setDataCursor(m_data.tableGames);
     m_expensesPanel->grid()->setColumns(ExpenseColumns(m_data));
     m_expensesPanel->grid()->setFooterSummaries(ExpenseFooter());
-    m_locationsPanel->setDataCursor(m_data.tableLocations);
+    m_expensesPanel->setDataCursor(m_data.tableExpenses);
     m_locationsPanel->grid()->setColumns(LocationColumns());
     m_locationsPanel->grid()->setFooterSummaries(LocationFooter());
+    m_locationsPanel->setDataCursor(m_data.tableLocations);
     m_calendarPanel->showGames();
     connect(&m_data.tableGames, &dbengine::Cursor::currentChanged, this, &TfrmZULMain::updateCalendarRecordButtons);
 
@@ -363,10 +364,12 @@ void TfrmZULMain::enterCalendar(ViewMode mode)
 
 void TfrmZULMain::enterGrid(const ViewDefinition &view, GridPanel *panel)
 {
+    // The view's condition replaces whatever filter the grid had.
     grid::GridView *grid = panel->grid();
-    grid->clearFilter();
     if (view.condition)
         grid->setFilter({{*view.condition}, true});
+    else
+        grid->clearFilter();
     showPanel(panel);
     grid->setFocus();
 }
