@@ -6,6 +6,7 @@
 #include "platform/dbengine/engine_error.h"
 #include "platform/dbengine/query.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +48,22 @@ QStringList dump(dbengine::Database &db)
         }
     }
     return rows;
+}
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QString output;  // standard output and error
+};
+
+ToolRun runTool(const QStringList &arguments)
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(qEnvironmentVariable("ZUL_SAMPLE_DATA_TOOL"), arguments);
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {tool.exitCode(), QString::fromLocal8Bit(tool.readAll())};
 }
 
 } // namespace
@@ -294,6 +311,63 @@ private slots:
             QCOMPARE(error.code(), 9729);
         }
         QCOMPARE(dump(*db), before);
+    }
+
+    // The program fills a new database by folder and name, and checks its arguments.
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");  // %1 is a scratch folder
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("database");  // the file it made, under the scratch folder
+
+        QTest::newRow("new folder, configured name") << QStringList{"--games", "30", "%1/new/data"} << 0 << "30 games"
+                                                     << "new/data/ZUL.db";
+        QTest::newRow("named, past seasons")
+            << QStringList{"--seasons", "2", "--last-year", "2021", "--seed", "5", "%1/data", "Sample"} << 0
+            << "240 games" << "data/Sample.db";
+        QTest::newRow("no folder") << QStringList{"--games", "30"} << 2 << "Give a data folder" << QString();
+        QTest::newRow("no seasons") << QStringList{"--seasons", "0", "%1/data"} << 2 << "at least 1" << QString();
+        QTest::newRow("games not a number") << QStringList{"--games", "many", "%1/data"} << 2 << "whole numbers" << QString();
+        QTest::newRow("two names") << QStringList{"%1/data", "A", "B"} << 2 << "at most one database name" << QString();
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        QFETCH(QString, database);
+        QTemporaryDir scratch;
+        for (QString &argument : arguments)
+            argument.replace(QStringLiteral("%1"), scratch.path());
+
+        const ToolRun run = runTool(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.output.contains(output), qPrintable(run.output));
+        if (!database.isEmpty()) {
+            QVERIFY(QFileInfo::exists(scratch.filePath(database)));
+            QVERIFY(run.output.contains(QDir::toNativeSeparators(scratch.filePath(database))));
+        } else {
+            QVERIFY(!QFileInfo::exists(scratch.filePath(QStringLiteral("data"))));
+        }
+    }
+
+    // Sample data never goes into a database that holds records already.
+    void commandLineLeavesRecordsAlone()
+    {
+        QTemporaryDir scratch;
+        QCOMPARE(runTool({QStringLiteral("--games"), QStringLiteral("20"), scratch.path()}).exitCode, 0);
+        dbengine::Database db(scratch.path() + QLatin1Char('/'), QStringLiteral("ZUL"));
+        db.open();
+        const QStringList before = dump(db);
+        db.close();
+
+        const ToolRun again = runTool({QStringLiteral("--seed"), QStringLiteral("9"), scratch.path()});
+        QCOMPARE(again.exitCode, 1);
+        QVERIFY2(again.output.contains(QStringLiteral("already holds records")), qPrintable(again.output));
+        db.open();
+        QCOMPARE(dump(db), before);
     }
 };
 

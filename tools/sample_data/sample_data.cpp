@@ -174,7 +174,8 @@ void GameWriter::write(const QDate &day, const QTime &start)
     const qint64 age = day.daysTo(m_today);
     const double unpaidChance = age <= 14 ? 0.7 : age <= 45 ? 0.35 : age <= 120 ? 0.1 : 0.02;
     const bool paid = played && !m_dice.chance(unpaidChance);
-    const QVariant paidDate = paid ? QVariant(std::min(m_today, day.addDays(m_dice.between(3, 45)))) : QVariant();
+    const int latestDelay = int(std::min<qint64>(45, age));  // paid by today
+    const QVariant paidDate = paid ? QVariant(day.addDays(m_dice.between(std::min(3, latestDelay), latestDelay))) : QVariant();
     const QVariant notes = played && m_dice.chance(0.05) ? QVariant(m_dice.pick(GameNotes())) : QVariant();
 
     const int minutes = 5 * int(std::lround(sport.fullLength * division.lengthShare / 5.0));
@@ -246,7 +247,7 @@ void GameWriter::writeStandAloneExpenses(int year, const QDate &first, const QDa
         if (expense.miles > 0)
             writeExpense(of, expense.description, expense.miles * MileageRate(year), expense.miles, MileageRate(year));
         else
-            writeExpense(of, expense.description, m_dice.real(expense.lowest, expense.highest));
+            writeExpense(of, expense.description, std::round(m_dice.real(expense.lowest, expense.highest)));
     }
 }
 
