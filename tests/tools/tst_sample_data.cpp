@@ -327,7 +327,7 @@ private slots:
             << QStringList{"--seasons", "2", "--last-year", "2021", "--seed", "5", "%1/data", "Sample"} << 0
             << "240 games" << "data/Sample.db";
         QTest::newRow("no folder") << QStringList{"--games", "30"} << 2 << "Give a data folder" << QString();
-        QTest::newRow("no seasons") << QStringList{"--seasons", "0", "%1/data"} << 2 << "at least 1" << QString();
+        QTest::newRow("no seasons") << QStringList{"--seasons", "0", "%1/data"} << 2 << "from 1 to 100" << QString();
         QTest::newRow("games not a number") << QStringList{"--games", "many", "%1/data"} << 2 << "whole numbers" << QString();
         QTest::newRow("two names") << QStringList{"%1/data", "A", "B"} << 2 << "at most one database name" << QString();
     }

@@ -23,18 +23,20 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
+#include <limits>
 #include <optional>
 
 using namespace zul;
 
 namespace {
 
-// A whole number of at least `lowest` from an option, or nothing.
-std::optional<int> numberOption(const QCommandLineParser &parser, const QCommandLineOption &option, int lowest)
+// A whole number from `lowest` to `highest` from an option, or nothing.
+std::optional<int> numberOption(const QCommandLineParser &parser, const QCommandLineOption &option, int lowest,
+                                int highest = std::numeric_limits<int>::max())
 {
     bool ok = false;
     const int value = parser.value(option).toInt(&ok);
-    if (!ok || value < lowest)
+    if (!ok || value < lowest || value > highest)
         return std::nullopt;
     return value;
 }
@@ -68,8 +70,11 @@ int main(int argc, char *argv[])
         QStringLiteral("Fills a new database with the history of a made-up official: sports, venues, games with "
                        "fees, expenses and sanctions."));
     parser.addHelpOption();
-    const QCommandLineOption seasons(QStringLiteral("seasons"), QStringLiteral("Calendar years of games (default 3)."),
-                                     QStringLiteral("N"), QStringLiteral("3"));
+    const QCommandLineOption seasons(QStringLiteral("seasons"),
+                                     QStringLiteral("Calendar years of games, 1 to %1 (default %2).")
+                                         .arg(sample::MostSeasons)
+                                         .arg(sample::SampleDataOptions().seasons),
+                                     QStringLiteral("N"), QString::number(sample::SampleDataOptions().seasons));
     const QCommandLineOption games(QStringLiteral("games"),
                                    QStringLiteral("Games in all (default: about 120 a season)."), QStringLiteral("N"),
                                    QStringLiteral("0"));
@@ -85,14 +90,14 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     const QStringList arguments = parser.positionalArguments();
-    const std::optional<int> seasonCount = numberOption(parser, seasons, 1);
+    const std::optional<int> seasonCount = numberOption(parser, seasons, 1, sample::MostSeasons);
     const std::optional<int> gameCount = numberOption(parser, games, 0);
     const std::optional<int> year = numberOption(parser, lastYear, 0);
     bool seedOk = false;
     const unsigned seedValue = parser.value(seed).toUInt(&seedOk);
     if (arguments.isEmpty() || arguments.size() > 2 || !seasonCount || !gameCount || !year || !seedOk) {
         err << "Give a data folder, at most one database name, and whole numbers for the options "
-               "(--seasons at least 1).\n\n"
+               "(--seasons from 1 to " << sample::MostSeasons << ").\n\n"
             << parser.helpText();
         return 2;
     }

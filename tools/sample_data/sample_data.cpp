@@ -255,7 +255,7 @@ void GameWriter::writeStandAloneExpenses(int year, const QDate &first, const QDa
 SampleDataSummary FillSampleData(dbengine::Database &db, const SampleDataOptions &options)
 {
     const QDate today = Clock::today();
-    const int seasons = std::max(1, options.seasons);
+    const int seasons = std::clamp(options.seasons, 1, MostSeasons);
     const int lastYear = options.lastYear > 0 ? options.lastYear : today.year();
     const QDate first(lastYear - seasons + 1, 1, 1);
     const QDate last = lastYear == today.year() ? today.addDays(BookedDaysAhead) : QDate(lastYear, 12, 31);

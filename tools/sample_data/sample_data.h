@@ -10,9 +10,11 @@ class Database;
 // mileage and other expenses, and the sanctions they gave.
 namespace zul::sample {
 
+constexpr int MostSeasons = 100;
+
 struct SampleDataOptions
 {
-    int seasons = 3;           // calendar years of games, ending with `lastYear`
+    int seasons = 3;           // calendar years of games, ending with `lastYear` (1 to MostSeasons)
     int games = 0;             // total games; 0 = a realistic number per season (~120)
     int lastYear = 0;          // 0 = the current year (zul::Clock::today())
     unsigned seed = 20261214;  // same seed, same data
@@ -38,7 +40,8 @@ struct SampleDataSummary
 // `lastYear`; when `lastYear` is the current year they run instead to six
 // weeks after today (the games already booked), and one of them is today.
 // Games before today are played: scored, most of them paid, some with
-// sanctions and expenses. Fewer than one season counts as one.
+// sanctions and expenses. Fewer than one season counts as one, more than
+// MostSeasons as MostSeasons.
 //
 // Meant for a new, empty database: names that the database already holds
 // (a sport, a venue, ...) raise the engine's key-violation error.
