@@ -36,10 +36,14 @@ public:
 
 private:
     void arrangementChanged();
+    // What a stored arrangement is kept for: the columns, sorting, grouping
+    // and footer. A view's filter alone is not the user's arrangement.
+    QString layoutSignature() const;
 
     QPointer<grid::GridView> m_grid;
     QString m_name;
     bool m_saving = false;
+    QString m_storedLayout;
 };
 
 } // namespace zul

@@ -272,12 +272,13 @@ void TfrmZULMain::FormShow()
     m_locationsPanel->grid()->setColumns(LocationColumns());
     m_locationsPanel->grid()->setFooterSummaries(LocationFooter());
     m_locationsPanel->setDataCursor(m_data.tableLocations);
-    m_calendarPanel->showGames();
     connect(&m_data.tableGames, &dbengine::Cursor::currentChanged, this, &TfrmZULMain::updateCalendarRecordButtons);
 
     SetViewMode(ViewMode::Startup);
     const QSize screen = m_options.screenSize.value_or(primaryScreenSize());
     SetViewMode(screen.width() <= kNarrowScreenWidth ? ViewMode::CalendarWeek : ViewMode::CalendarMonth);
+    // The calendar reads the games once it is arranged and positioned.
+    m_calendarPanel->showGames();
 
     if (Config().ShowWelcomeWizard)
         WriteLog(QStringLiteral("The welcome wizard is not part of this version; not shown"));
@@ -357,7 +358,10 @@ void TfrmZULMain::enterCalendar(ViewMode mode)
     calendar->setArrangement(mode == ViewMode::CalendarDay    ? Arrangement::Day
                              : mode == ViewMode::CalendarWeek ? Arrangement::Week
                                                               : Arrangement::Month);
-    calendar->goToDate(calendar->selection().start.date().isValid() ? calendar->selection().start.date() : Clock::today());
+    const QDate selected = calendar->selection().start.date();
+    const QDate shown = selected.isValid() ? selected : Clock::today();
+    if (shown < calendar->firstVisibleDate() || shown > calendar->lastVisibleDate())
+        calendar->goToDate(shown);
     m_lastCalendar = mode;
     calendar->setFocus();
 }
