@@ -148,6 +148,14 @@ int runChild(const QString &mode, const QString &folder)
         }
         for (const auto &entry : gameViews())
             out << entry.first << '\t' << best[entry.first].first << '\t' << best[entry.first].second << '\n';
+        // What painting the window alone costs, inside every switch above.
+        QPair<double, double> paint{1e12, 1e12};
+        for (int run = 0; run < 3; ++run) {
+            const Stopwatch watch;
+            window.grab();
+            paint = {qMin(paint.first, watch.wallMs()), qMin(paint.second, watch.cpuMs())};
+        }
+        out << "paint\t" << paint.first << '\t' << paint.second << '\n';
         return 0;
     }
     const Stopwatch watch;
@@ -263,6 +271,11 @@ int runParent(const QString &root)
                                                {QStringLiteral("switch"), dataFolder(root, 100000)})) {
         const QStringList fields = line.split(u'\t');
         const QString view = fields.value(0);
+        if (view == u"paint") {
+            out << "| (painting the window alone) | " << ms(fields.value(1).toDouble()) << " | "
+                << ms(fields.value(2).toDouble()) << " | | | |\n";
+            continue;
+        }
         const double cli = sqliteCli(file, QStringLiteral("SELECT GameKey FROM zul_games") + viewWhere(view)
                                                + QStringLiteral(" ORDER BY GameDate, GameTime, GameKey;"));
         const double wall = fields.value(1).toDouble();
