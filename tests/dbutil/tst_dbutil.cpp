@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QFileDialog>
 #include <QMenuBar>
 #include <QProcess>
 #include <QProgressBar>
@@ -25,6 +26,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace zul;
@@ -65,8 +67,13 @@ private slots:
     void deleteDatabase_data();
     void deleteDatabase();
     void backupDialog();
+    void backupBrowse();
+    void backupFailure();
     void restoreMissingFile();
+    void restoreFailure();
     void backupThenRestore();
+    void noTablesYet();
+    void restoreIntoDeletedDatabase();
 
 private:
     std::unique_ptr<TfrmDBUtil> openWindow(const QStringList &arguments = {"/Admin"});
@@ -522,6 +529,41 @@ void TestDbUtil::backupDialog()
     QVERIFY(!QFileInfo::exists(m_fx.dataFolder() + "ZUL_Backup_20261214.bkp"));
 }
 
+void TestDbUtil::backupBrowse()
+{
+    const QString folder = m_fx.dataFolder() + "save/";
+    QVERIFY(QDir().mkpath(folder));
+    TfrmBackup dialog;
+    whenShown<QFileDialog>([&](QFileDialog *chooser) {
+        QCOMPARE(QDir(chooser->directory()), QDir(m_fx.dataFolder()));
+        QCOMPARE(chooser->defaultSuffix(), "bkp");
+        chooser->selectFile(folder + "db.zip");
+        QMetaObject::invokeMethod(chooser, "accept");
+    });
+    whenShown<TfrmBackup>([&](TfrmBackup *shown) {
+        shown->findChild<QToolButton *>("btnBrowse")->click();
+        QCOMPARE(shown->fileName(), QDir::toNativeSeparators(folder + "db.bkp"));
+        shown->reject();
+    });
+    QVERIFY(!dialog.execute());
+}
+
+void TestDbUtil::backupFailure()
+{
+    m_fx.createDatabase();
+    auto window = openWindow({});
+    whenShown<TfrmBackup>([&](TfrmBackup *dialog) {
+        dialog->findChild<QLineEdit *>("edtFileName")->setText(m_fx.dataFolder() + "no/such/folder/db.bkp");
+        dialog->accept();
+    });
+    trigger(*window, "ActionBackup");
+    QCOMPARE(m_fx.messages.size(), 1);
+    QVERIFY2(m_fx.messages.first().startsWith("Unable to complete database backup\n\n"), qPrintable(m_fx.messages.first()));
+    QCOMPARE(window->outputLines().mid(window->outputLines().size() - 2),
+             (QStringList{" Starting Backup", " Unable to complete database backup"}));
+    QVERIFY(window->findChild<QWidget *>("pnlProgress")->isHidden());
+}
+
 void TestDbUtil::restoreMissingFile()
 {
     m_fx.createDatabase();
@@ -548,6 +590,28 @@ void TestDbUtil::restoreMissingFile()
     });
     trigger(*window, "ActionRestore");
     QCOMPARE(window->outputLines(), frame("Database Restore"));
+}
+
+void TestDbUtil::restoreFailure()
+{
+    m_fx.createDatabase();
+    addDivisions({"U12"});
+    auto window = openWindow({});
+    const QString junk = m_fx.dataFolder() + "junk.bkp";
+    QFile file(junk);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a backup");
+    file.close();
+
+    whenShown<RestoreDialog>([&](RestoreDialog *dialog) {
+        dialog->findChild<QLineEdit *>()->setText(junk);
+        dialog->accept();
+    });
+    trigger(*window, "ActionRestore");
+    QCOMPARE(m_fx.messages.size(), 1);
+    QVERIFY2(m_fx.messages.first().startsWith("Restore Failed\n\n"), qPrintable(m_fx.messages.first()));
+    QCOMPARE(window->outputLines(), QStringList());
+    QCOMPARE(divisions(), QStringList{"U12"});
 }
 
 void TestDbUtil::backupThenRestore()
@@ -587,6 +651,46 @@ void TestDbUtil::backupThenRestore()
     QCOMPARE(window->outputLines(), frame("Database Restore") << " Starting Restore" << " Restore completed");
     QCOMPARE(m_fx.messages, QStringList{"Successfully restored " + file + " to " + m_fx.dataFolder()});
     QCOMPARE(divisions(), (QStringList{"U12", "U14", "Varsity"}));
+}
+
+void TestDbUtil::noTablesYet()
+{
+    auto window = openWindow({});
+    QCOMPARE(TableList(), TableDefinitionNames());
+    whenShown<TfrmBackup>([](TfrmBackup *dialog) {
+        dialog->reject();
+        QFAIL("a backup without tables is not offered");
+    });
+    trigger(*window, "ActionBackup");
+    const QStringList lines = window->outputLines();
+    QCOMPARE(lines.filter(QRegularExpression("^ zul_\\w+ table does not exist$")).size(), 14);
+    QCOMPARE(lines.constLast(), " Unable to perform operation, 14 database tables missing.");
+}
+
+void TestDbUtil::restoreIntoDeletedDatabase()
+{
+    m_fx.createDatabase();
+    addDivisions({"U12", "Varsity"});
+    auto window = openWindow();
+    const QString file = m_fx.dataFolder() + "everything.bkp";
+    whenShown<TfrmBackup>([&](TfrmBackup *dialog) {
+        dialog->findChild<QLineEdit *>("edtFileName")->setText(file);
+        dialog->accept();
+    });
+    trigger(*window, "ActionBackup");
+
+    m_fx.answers = {true};
+    trigger(*window, "mnuDeleteDatabase");
+    QCOMPARE(tables(), QStringList());
+
+    whenShown<RestoreDialog>([&](RestoreDialog *dialog) {
+        dialog->findChild<QLineEdit *>()->setText(file);
+        dialog->accept();
+    });
+    trigger(*window, "ActionRestore");
+    QCOMPARE(window->outputLines().constLast(), " Restore completed");
+    QCOMPARE(tables().size(), 14);
+    QCOMPARE(divisions(), (QStringList{"U12", "Varsity"}));
 }
 
 QTEST_MAIN(TestDbUtil)
