@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -59,8 +60,10 @@ TfrmBackup::TfrmBackup(QWidget *parent)
     spnCompression->setToolTip(tr("0 stores the tables as they are, 9 compresses them most"));
     edtDescription->setObjectName(QStringLiteral("edtDescription"));
 
+    auto *fileLabel = new QLabel(tr("Backup &File Name"), this);
+    fileLabel->setBuddy(edtFileName);
     auto *form = new QFormLayout;
-    form->addRow(tr("Backup &File Name"), fileRow);
+    form->addRow(fileLabel, fileRow);
     form->addRow(tr("&Compression Level"), spnCompression);
     form->addRow(tr("&Description"), edtDescription);
 
