@@ -332,7 +332,8 @@ void TfrmDBUtil::readTableList()
     try {
         tables = DatabaseTableNames(kDatabaseName, AppDataFolder());
     } catch (const dbengine::EngineError &error) {
-        WriteLog(QStringLiteral("Unable to read the tables of the %1 database: %2").arg(kDatabaseName, error.message()));
+        WriteLog(QStringLiteral("Unable to read the tables of the %1 database: %2")
+                     .arg(kDatabaseName, error.message()));
     }
     if (tables.isEmpty()) {
         // Nothing there yet: the operations report the data model's tables as missing.

@@ -558,7 +558,8 @@ void TestDbUtil::backupFailure()
     });
     trigger(*window, "ActionBackup");
     QCOMPARE(m_fx.messages.size(), 1);
-    QVERIFY2(m_fx.messages.first().startsWith("Unable to complete database backup\n\n"), qPrintable(m_fx.messages.first()));
+    QVERIFY2(m_fx.messages.first().startsWith("Unable to complete database backup\n\n"),
+             qPrintable(m_fx.messages.first()));
     QCOMPARE(window->outputLines().mid(window->outputLines().size() - 2),
              (QStringList{" Starting Backup", " Unable to complete database backup"}));
     QVERIFY(window->findChild<QWidget *>("pnlProgress")->isHidden());
