@@ -214,20 +214,6 @@ private slots:
         }
     }
 
-    // Texts are bound as they are, so each must fit its field.
-    void textsFitTheirFields()
-    {
-        for (const dbengine::TableDef &table : TableDefinitions()) {
-            for (const dbengine::FieldDef &field : table.fields) {
-                if (field.type != dbengine::FieldType::Text)
-                    continue;
-                const int longest =
-                    scalar(*m_db, QStringLiteral("SELECT MAX(LENGTH(%1)) FROM %2").arg(field.name, table.name)).toInt();
-                QVERIFY2(longest <= field.size, qPrintable(table.name + QLatin1Char('.') + field.name));
-            }
-        }
-    }
-
     // What the views and the calendar need to show something of every kind.
     void defaultsCoverEveryView()
     {

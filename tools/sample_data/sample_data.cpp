@@ -127,27 +127,16 @@ private:
 
 void GameWriter::write(const QDate &day, const QTime &start)
 {
-    QList<int> weights;
-    for (const SportProfile &profile : Sports())
-        weights << profile.months[day.month() - 1];
-    const SportProfile &sport = Sports().at(m_dice.weighted(weights));
-
-    weights.clear();
-    for (const Venue &venue : m_venues)
-        weights << ((venue.kinds & sport.venue) ? std::max(1, 60 - venue.distance) : 0);
-    const Venue &venue = m_venues.at(m_dice.weighted(weights));
-
+    const int month = day.month() - 1;
+    const SportProfile &sport = m_dice.pick(Sports(), [month](const SportProfile &s) { return s.months[month]; });
+    const Venue &venue = m_dice.pick(m_venues, [&sport](const Venue &v) {
+        return (v.kinds & sport.venue) ? std::max(1, 60 - v.distance) : 0;  // the nearer the more often
+    });
     const QString divisionName = m_dice.pick(sport.divisions);
-    const DivisionProfile &division =
-        *std::find_if(Divisions().cbegin(), Divisions().cend(), [&](const DivisionProfile &d) { return d.name == divisionName; });
-    weights.clear();
-    for (const PositionProfile &position : sport.positions)
-        weights << position.weight;
-    const PositionProfile &position = sport.positions.at(m_dice.weighted(weights));
-    weights.clear();
-    for (const auto &category : GameCategories())
-        weights << category.second;
-    const QString category = GameCategories().at(m_dice.weighted(weights)).first;
+    const DivisionProfile &division = *std::find_if(Divisions().cbegin(), Divisions().cend(),
+                                                    [&](const DivisionProfile &d) { return d.name == divisionName; });
+    const PositionProfile &position = m_dice.pick(sport.positions, [](const PositionProfile &p) { return p.weight; });
+    const QString category = m_dice.pick(GameCategories(), [](const auto &c) { return c.second; }).first;
 
     const QString organization = m_dice.chance(0.9) ? m_dice.pick(sport.organizations) : QString();
     const QString association = m_dice.chance(0.85) ? m_dice.pick(sport.associations) : QString();
@@ -224,9 +213,10 @@ void GameWriter::writeGameExpenses(const ExpenseOf &of, const Venue &venue)
 void GameWriter::writeSanctions(int gameKey, const SportProfile &sport, double periodMinutes, const QString &home,
                                 const QString &visitor)
 {
+    // The first type of a sport's list the most often.
     QList<int> weights;
-    for (qsizetype i = 0; i < sport.sanctionTypes.size(); ++i)
-        weights << int((sport.sanctionTypes.size() - i) * (sport.sanctionTypes.size() - i));
+    for (qsizetype i = sport.sanctionTypes.size(); i > 0; --i)
+        weights << int(i * i);
     const int count = m_dice.chance(0.3) ? m_dice.between(2, 3) : 1;
     for (int i = 0; i < count; ++i) {
         m_sanctions.write({gameKey, sport.sanctionTypes.at(m_dice.weighted(weights)), m_dice.chance(0.5) ? home : visitor,

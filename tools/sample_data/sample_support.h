@@ -26,6 +26,16 @@ public:
     {
         return list.at(below(int(list.size())));
     }
+    // An element of a list by the relative weight that `weight` gives it.
+    template<typename List, typename Weight>
+    const auto &pick(const List &list, Weight weight)
+    {
+        QList<int> weights;
+        weights.reserve(list.size());
+        for (const auto &element : list)
+            weights << weight(element);
+        return list.at(weighted(weights));
+    }
 
 private:
     QRandomGenerator m_random;
