@@ -4,6 +4,7 @@
 #include "foundation/display_formats.h"
 #include "platform/dbengine/cursor.h"
 #include "platform/dbengine/engine_error.h"
+#include "platform/dbengine/record_appender.h"
 
 #include <QLocale>
 
@@ -31,6 +32,7 @@ auto engineCall(Call &&call)
     }
 }
 
+// The regional number format, without group separators.
 QLocale numberLocale()
 {
     QLocale locale;
@@ -38,13 +40,13 @@ QLocale numberLocale()
     return locale;
 }
 
-[[noreturn]] void cannotTake(const QString &field, const QString &text)
+[[noreturn]] void cannotTake(const QString &field, QStringView text)
 {
     throw std::invalid_argument(
         QStringLiteral("'%1' is not a valid value for field '%2'.").arg(text, field).toStdString());
 }
 
-QVariant valueOfText(const dbengine::FieldDef &def, const QString &text)
+QVariant valueOfText(const dbengine::FieldDef &def, QStringView text, const QLocale &numbers)
 {
     if (text.isEmpty() && def.type != FieldType::Text && def.type != FieldType::Memo)
         return QVariant();
@@ -52,17 +54,17 @@ QVariant valueOfText(const dbengine::FieldDef &def, const QString &text)
     switch (def.type) {
     case FieldType::Text:
     case FieldType::Memo:
-        return text;
+        return text.toString();
     case FieldType::Integer:
     case FieldType::AutoInc: {
-        const int value = numberLocale().toInt(text.trimmed(), &ok);
+        const int value = numbers.toInt(text.trimmed(), &ok);
         if (!ok)
             cannotTake(def.name, text);
         return value;
     }
     case FieldType::Float:
     case FieldType::Currency: {
-        const double value = numberLocale().toDouble(text.trimmed(), &ok);
+        const double value = numbers.toDouble(text.trimmed(), &ok);
         if (!ok)
             cannotTake(def.name, text);
         return value;
@@ -77,7 +79,7 @@ QVariant valueOfText(const dbengine::FieldDef &def, const QString &text)
     case FieldType::Time:
     case FieldType::DateTime: {
         const zul::LocaleFormat &regional = zul::DisplayFormats::locale();
-        const auto value = zul::ParseDateTime(text, regional.shortDateFormat, regional,
+        const auto value = zul::ParseDateTime(text.toString(), regional.shortDateFormat, regional,
                                               zul::Clock::today().year());
         if (!value)
             cannotTake(def.name, text);
@@ -104,33 +106,67 @@ public:
 
 EngineTableCursor::EngineTableCursor(dbengine::Cursor &cursor)
     : m_cursor(cursor)
+    , m_numbers(numberLocale())
 {
+}
+
+EngineTableCursor::~EngineTableCursor() = default;
+
+int EngineTableCursor::fieldPosition(const QString &field) const
+{
+    return m_cursor.fieldIndex(field);
+}
+
+void EngineTableCursor::beginAppends()
+{
+    m_numbers = numberLocale();
+    engineCall([&] { m_appender = std::make_unique<dbengine::RecordAppender>(m_cursor); });
+}
+
+void EngineTableCursor::endAppends()
+{
+    // Done with, whether it finishes or not: a failed finish has undone it.
+    const std::unique_ptr<dbengine::RecordAppender> appender = std::move(m_appender);
+    if (appender)
+        engineCall([&] { appender->finish(); });
 }
 
 void EngineTableCursor::append()
 {
-    engineCall([&] { m_cursor.append(); });
+    engineCall([&] {
+        if (m_appender)
+            m_appender->start();
+        else
+            m_cursor.append();
+    });
 }
 
-void EngineTableCursor::setFieldText(const QString &field, const QString &text)
+void EngineTableCursor::setFieldText(int field, QStringView text)
 {
     engineCall([&] {
-        const int index = m_cursor.fieldIndex(field);
-        if (index < 0)
-            throw dbengine::EngineError(dbengine::ErrorCode::FieldNotFound,
-                                        QStringLiteral("Field '%1' not found.").arg(field));
-        m_cursor.setValue(index, valueOfText(m_cursor.fieldDef(index), text));
+        const QVariant value = valueOfText(m_cursor.tableDef().fields.at(field), text, m_numbers);
+        if (m_appender)
+            m_appender->setValue(field, value);
+        else
+            m_cursor.setValue(field, value);
     });
 }
 
 void EngineTableCursor::post()
 {
-    engineCall([&] { m_cursor.post(); });
+    engineCall([&] {
+        if (m_appender)
+            m_appender->post();
+        else
+            m_cursor.post();
+    });
 }
 
 void EngineTableCursor::cancel()
 {
-    engineCall([&] { m_cursor.cancel(); });
+    // In a run of appends the next append starts a new record anyway.
+    if (!m_appender)
+        engineCall([&] { m_cursor.cancel(); });
 }
 
 int EngineTableCursor::recordCount() const
@@ -140,6 +176,7 @@ int EngineTableCursor::recordCount() const
 
 void EngineTableCursor::first()
 {
+    m_numbers = numberLocale();
     engineCall([&] { m_cursor.first(); });
 }
 
@@ -153,22 +190,18 @@ bool EngineTableCursor::eof() const
     return m_cursor.eof();
 }
 
-QString EngineTableCursor::fieldText(const QString &field) const
+QString EngineTableCursor::fieldText(int field) const
 {
     return engineCall([&] {
-        const int index = m_cursor.fieldIndex(field);
-        if (index < 0)
-            throw dbengine::EngineError(dbengine::ErrorCode::FieldNotFound,
-                                        QStringLiteral("Field '%1' not found.").arg(field));
-        const QVariant value = m_cursor.value(index);
+        const QVariant value = m_cursor.value(field);
         if (!value.isValid() || value.isNull())
             return QString();
-        switch (m_cursor.fieldDef(index).type) {
+        switch (m_cursor.tableDef().fields.at(field).type) {
         case FieldType::Boolean:
             return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         case FieldType::Float:
         case FieldType::Currency:
-            return numberLocale().toString(value.toDouble(), 'g', 15);
+            return m_numbers.toString(value.toDouble(), 'g', 15);
         case FieldType::Integer:
         case FieldType::AutoInc:
             return QString::number(value.toInt());

@@ -14,7 +14,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -54,15 +57,44 @@ void fill(dbengine::Database &db)
     transaction.commit();
 }
 
-qint64 timed(const std::function<bool()> &work)
+// Wall time and processor time (user + system) of one step, in ms.
+struct Timing
+{
+    qint64 wall = 0;
+    qint64 processor = 0;
+};
+
+// Processor time used so far by this process or by its finished children.
+qint64 processorMs(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto ms = [](const timeval &t) { return qint64(t.tv_sec) * 1000 + t.tv_usec / 1000; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Times a step of ours (processor time of this process) or of the
+// command-line program (processor time of the children it waited for).
+Timing timed(int who, const std::function<bool()> &work)
 {
     QElapsedTimer timer;
+    const qint64 processorBefore = processorMs(who);
     timer.start();
     if (!work()) {
         std::fprintf(stderr, "step failed\n");
         std::exit(1);
     }
-    return timer.elapsed();
+    return {timer.elapsed(), processorMs(who) - processorBefore};
+}
+
+void printRatio(const char *step, const char *ours, const Timing &our, const char *theirs, const Timing &their)
+{
+    std::printf("%s: %s %6lld ms (processor %6lld ms), %s %6lld ms (processor %6lld ms); "
+                "ratio wall %.2f, processor %.2f\n",
+                step, ours, static_cast<long long>(our.wall), static_cast<long long>(our.processor), theirs,
+                static_cast<long long>(their.wall), static_cast<long long>(their.processor),
+                double(our.wall) / double(qMax<qint64>(their.wall, 1)),
+                double(our.processor) / double(qMax<qint64>(their.processor, 1)));
 }
 
 bool sqliteCli(const QString &dbFile, const QString &script)
@@ -85,6 +117,8 @@ int main(int argc, char **argv)
     zul::DisplayFormats::install(zul::LocaleFormat::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QTemporaryDir dir;
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("BENCH_KEEP"));
+    std::fprintf(stderr, "%s\n", qPrintable(dir.path()));
 
     dbengine::Database source(dir.path(), "SOURCE");
     source.open();
@@ -97,7 +131,7 @@ int main(int argc, char **argv)
     expenses.open();
     tablexfer::EngineTableCursor from(expenses);
     const QString ourFile = dir.filePath("ours.csv");
-    const qint64 ourExport = timed([&] {
+    const Timing ourExport = timed(RUSAGE_SELF, [&] {
         return tablexfer::ExportData("Exporting", ourFile, from, kFields, false);
     });
 
@@ -108,7 +142,7 @@ int main(int argc, char **argv)
     imported.setTableName("zul_expenses");
     imported.open();
     tablexfer::EngineTableCursor into(imported);
-    const qint64 ourImport = timed([&] {
+    const Timing ourImport = timed(RUSAGE_SELF, [&] {
         dbengine::Transaction transaction(target);
         const bool done = tablexfer::ImportFile("Importing", into, ourFile, kFields, {}, {}, 1);
         transaction.commit();
@@ -122,22 +156,18 @@ int main(int argc, char **argv)
     // The command-line program: the same columns out and back in.
     const QString columns = kFields.join(',');
     const QString cliFile = dir.filePath("cli.csv");
-    const qint64 cliExport = timed([&] {
+    const Timing cliExport = timed(RUSAGE_CHILDREN, [&] {
         return sqliteCli(source.filePath(), QString(".headers on\n.mode csv\n.output %1\nSELECT %2 FROM zul_expenses;\n")
                                                 .arg(cliFile, columns));
     });
     const QString cliTarget = dir.filePath("cli.db");
     sqliteCli(cliTarget, QString("CREATE TABLE e(%1);\n").arg(columns));
-    const qint64 cliImport = timed([&] {
+    const Timing cliImport = timed(RUSAGE_CHILDREN, [&] {
         return sqliteCli(cliTarget, QString(".mode csv\n.import --skip 1 %1 e\n").arg(cliFile));
     });
 
     std::printf("%d expenses\n", kRows);
-    std::printf("export: ExportData %6lld ms, sqlite3 .mode csv %6lld ms, ratio %.2f\n",
-                static_cast<long long>(ourExport), static_cast<long long>(cliExport),
-                double(ourExport) / double(qMax<qint64>(cliExport, 1)));
-    std::printf("import: ImportFile %6lld ms, sqlite3 .import   %6lld ms, ratio %.2f\n",
-                static_cast<long long>(ourImport), static_cast<long long>(cliImport),
-                double(ourImport) / double(qMax<qint64>(cliImport, 1)));
+    printRatio("export", "ExportData", ourExport, "sqlite3 .mode csv", cliExport);
+    printRatio("import", "ImportFile", ourImport, "sqlite3 .import", cliImport);
     return 0;
 }
