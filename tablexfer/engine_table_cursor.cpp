@@ -1,12 +1,8 @@
 #include "tablexfer/engine_table_cursor.h"
 
-#include "foundation/clock.h"
-#include "foundation/display_formats.h"
 #include "platform/dbengine/cursor.h"
 #include "platform/dbengine/engine_error.h"
 #include "platform/dbengine/record_appender.h"
-
-#include <QLocale>
 
 #include <stdexcept>
 
@@ -32,67 +28,6 @@ auto engineCall(Call &&call)
     }
 }
 
-// The regional number format, without group separators.
-QLocale numberLocale()
-{
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale;
-}
-
-[[noreturn]] void cannotTake(const QString &field, QStringView text)
-{
-    throw std::invalid_argument(
-        QStringLiteral("'%1' is not a valid value for field '%2'.").arg(text, field).toStdString());
-}
-
-QVariant valueOfText(const dbengine::FieldDef &def, QStringView text, const QLocale &numbers)
-{
-    if (text.isEmpty() && def.type != FieldType::Text && def.type != FieldType::Memo)
-        return QVariant();
-    bool ok = true;
-    switch (def.type) {
-    case FieldType::Text:
-    case FieldType::Memo:
-        return text.toString();
-    case FieldType::Integer:
-    case FieldType::AutoInc: {
-        const int value = numbers.toInt(text.trimmed(), &ok);
-        if (!ok)
-            cannotTake(def.name, text);
-        return value;
-    }
-    case FieldType::Float:
-    case FieldType::Currency: {
-        const double value = numbers.toDouble(text.trimmed(), &ok);
-        if (!ok)
-            cannotTake(def.name, text);
-        return value;
-    }
-    case FieldType::Boolean:
-        if (text.compare(u"True", Qt::CaseInsensitive) == 0)
-            return true;
-        if (text.compare(u"False", Qt::CaseInsensitive) == 0)
-            return false;
-        cannotTake(def.name, text);
-    case FieldType::Date:
-    case FieldType::Time:
-    case FieldType::DateTime: {
-        const zul::LocaleFormat &regional = zul::DisplayFormats::locale();
-        const auto value = zul::ParseDateTime(text.toString(), regional.shortDateFormat, regional,
-                                              zul::Clock::today().year());
-        if (!value)
-            cannotTake(def.name, text);
-        if (def.type == FieldType::Date)
-            return value->date();
-        if (def.type == FieldType::Time)
-            return value->time();
-        return *value;
-    }
-    }
-    cannotTake(def.name, text);
-}
-
 class CursorLinks : public TableCursor::Links
 {
 public:
@@ -106,7 +41,6 @@ public:
 
 EngineTableCursor::EngineTableCursor(dbengine::Cursor &cursor)
     : m_cursor(cursor)
-    , m_numbers(numberLocale())
 {
 }
 
@@ -119,7 +53,7 @@ int EngineTableCursor::fieldPosition(const QString &field) const
 
 void EngineTableCursor::beginAppends()
 {
-    m_numbers = numberLocale();
+    m_forms = TextForms();
     engineCall([&] { m_appender = std::make_unique<dbengine::RecordAppender>(m_cursor); });
 }
 
@@ -144,7 +78,7 @@ void EngineTableCursor::append()
 void EngineTableCursor::setFieldText(int field, QStringView text)
 {
     engineCall([&] {
-        const QVariant value = valueOfText(m_cursor.tableDef().fields.at(field), text, m_numbers);
+        const QVariant value = m_forms.valueOf(m_cursor.tableDef().fields.at(field), field, text);
         if (m_appender)
             m_appender->setValue(field, value);
         else
@@ -176,7 +110,7 @@ int EngineTableCursor::recordCount() const
 
 void EngineTableCursor::first()
 {
-    m_numbers = numberLocale();
+    m_forms = TextForms();
     engineCall([&] { m_cursor.first(); });
 }
 
@@ -192,32 +126,7 @@ bool EngineTableCursor::eof() const
 
 QString EngineTableCursor::fieldText(int field) const
 {
-    return engineCall([&] {
-        const QVariant value = m_cursor.value(field);
-        if (!value.isValid() || value.isNull())
-            return QString();
-        switch (m_cursor.tableDef().fields.at(field).type) {
-        case FieldType::Boolean:
-            return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-        case FieldType::Float:
-        case FieldType::Currency:
-            return m_numbers.toString(value.toDouble(), 'g', 15);
-        case FieldType::Integer:
-        case FieldType::AutoInc:
-            return QString::number(value.toInt());
-        case FieldType::Date:
-            return zul::DisplayFormats::localeDateTimeToText(
-                QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
-        case FieldType::DateTime:
-            return zul::DisplayFormats::localeDateTimeToText(value.toDateTime());
-        case FieldType::Time:
-            return zul::DisplayFormats::localeTimeToText(value.toTime());
-        case FieldType::Text:
-        case FieldType::Memo:
-            break;
-        }
-        return value.toString();
-    });
+    return engineCall([&] { return m_forms.textOf(m_cursor.tableDef().fields.at(field), field, m_cursor.value(field)); });
 }
 
 std::unique_ptr<TableCursor::Links> EngineTableCursor::links() const

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "tablexfer/tablexfer.h"
-
-#include <QLocale>
+#include "tablexfer/text_forms.h"
 
 namespace dbengine {
 class Cursor;
@@ -12,14 +11,10 @@ class RecordAppender;
 namespace tablexfer {
 
 // The import and export's view of an engine cursor. Values travel in their
-// default text forms: text as stored, numbers in decimal with the regional
-// decimal separator, booleans as "True" or "False", dates and date-times in
-// the regional short date format with the regional long time when the time
-// is not midnight, times in the regional long time format, no value as "".
-// A run of appends goes through the engine's record appender: in one
-// transaction, and the cursor re-reads its rows once, at the end. The
-// regional number format is taken when the cursor is made and at the start
-// of each run of appends or walk through the records.
+// default text forms (see TextForms), in the regional formats in force when
+// the cursor is made and at the start of each run of appends or walk through
+// the records. A run of appends goes through the engine's record appender:
+// in one transaction, and the cursor re-reads its rows once, at the end.
 class EngineTableCursor : public TableCursor
 {
 public:
@@ -44,7 +39,7 @@ public:
 private:
     dbengine::Cursor &m_cursor;
     std::unique_ptr<dbengine::RecordAppender> m_appender;  // during a run of appends
-    QLocale m_numbers;
+    mutable TextForms m_forms;
 };
 
 } // namespace tablexfer

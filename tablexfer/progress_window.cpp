@@ -10,7 +10,7 @@
 namespace tablexfer {
 
 namespace {
-constexpr int kRepaintIntervalMs = 50;
+constexpr int kRepaintIntervalMs = 100;
 }
 
 ProgressWindow::ProgressWindow(const QString &caption, int maximum, const QString &textPattern)
