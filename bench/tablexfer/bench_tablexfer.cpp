@@ -97,15 +97,49 @@ void printRatio(const char *step, const char *ours, const Timing &our, const cha
                 double(our.processor) / double(qMax<qint64>(their.processor, 1)));
 }
 
-bool sqliteCli(const QString &dbFile, const QString &script)
+// Runs a script in the command-line program; its output, when asked for.
+// Its messages are dropped: importing into a table with one column more than
+// the file, it notes the missing column once per line.
+bool sqliteCli(const QString &dbFile, const QString &script, QByteArray *output = nullptr)
 {
     QProcess cli;
+    cli.setStandardErrorFile(QProcess::nullDevice());
+    if (!output)
+        cli.setStandardOutputFile(QProcess::nullDevice());
     cli.start("sqlite3", {"-batch", dbFile});
     if (!cli.waitForStarted())
         return false;
     cli.write(script.toUtf8());
     cli.closeWriteChannel();
-    return cli.waitForFinished(-1) && cli.exitCode() == 0;
+    const bool done = cli.waitForFinished(-1) && cli.exitCode() == 0;
+    if (output)
+        *output = cli.readAllStandardOutput();
+    return done;
+}
+
+// The definition of the engine's expenses table (types, indexes, the
+// auto-increment key) with the key moved to the end, so that the
+// command-line program's .import fills the other columns in order and
+// leaves the key to the table, as ImportFile does.
+QString keyLastTable(const QString &dbFile)
+{
+    QByteArray schema;
+    if (!sqliteCli(dbFile, ".schema zul_expenses\n", &schema))
+        return {};
+    QString sql = QString::fromUtf8(schema);
+    const QString key = "\"Key\" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL";
+    if (!sql.contains(key + ", ") || !sql.contains(");"))
+        return {};
+    sql.remove(key + ", ");
+    sql.insert(sql.indexOf(");"), ", " + key);
+    return sql;
+}
+
+qint64 rowCount(const QString &dbFile, const QString &table)
+{
+    QByteArray count;
+    sqliteCli(dbFile, QString("SELECT count(*) FROM %1;\n").arg(table), &count);
+    return count.trimmed().toLongLong();
 }
 
 } // namespace
@@ -117,8 +151,6 @@ int main(int argc, char **argv)
     zul::DisplayFormats::install(zul::LocaleFormat::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QTemporaryDir dir;
-    dir.setAutoRemove(qEnvironmentVariableIsEmpty("BENCH_KEEP"));
-    std::fprintf(stderr, "%s\n", qPrintable(dir.path()));
 
     dbengine::Database source(dir.path(), "SOURCE");
     source.open();
@@ -153,21 +185,43 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // The command-line program: the same columns out and back in.
+    // The command-line program: the same columns out and back in, in rowid
+    // order into a table without types or indexes, and in the cursor's order
+    // (its primary index) into a table of the same definition.
     const QString columns = kFields.join(',');
     const QString cliFile = dir.filePath("cli.csv");
+    const QString exportScript(".headers on\n.mode csv\n.output %1\nSELECT %2 FROM zul_expenses%3;\n");
     const Timing cliExport = timed(RUSAGE_CHILDREN, [&] {
-        return sqliteCli(source.filePath(), QString(".headers on\n.mode csv\n.output %1\nSELECT %2 FROM zul_expenses;\n")
-                                                .arg(cliFile, columns));
+        return sqliteCli(source.filePath(), exportScript.arg(cliFile, columns, QString()));
     });
-    const QString cliTarget = dir.filePath("cli.db");
-    sqliteCli(cliTarget, QString("CREATE TABLE e(%1);\n").arg(columns));
-    const Timing cliImport = timed(RUSAGE_CHILDREN, [&] {
-        return sqliteCli(cliTarget, QString(".mode csv\n.import --skip 1 %1 e\n").arg(cliFile));
+    const QString cliOrderedFile = dir.filePath("cli_ordered.csv");
+    const Timing cliOrderedExport = timed(RUSAGE_CHILDREN, [&] {
+        return sqliteCli(source.filePath(),
+                         exportScript.arg(cliOrderedFile, columns, " ORDER BY ExpYear, ExpDate, Key"));
     });
 
+    const QString importScript(".mode csv\n.import --skip 1 %1 %2\n");
+    const QString cliBare = dir.filePath("cli_bare.db");
+    sqliteCli(cliBare, QString("CREATE TABLE e(%1);\n").arg(columns));
+    const Timing cliImport = timed(RUSAGE_CHILDREN, [&] { return sqliteCli(cliBare, importScript.arg(cliFile, "e")); });
+    const QString cliSame = dir.filePath("cli_same.db");
+    const QString sameTable = keyLastTable(target.filePath());
+    if (sameTable.isEmpty() || !sqliteCli(cliSame, sameTable)) {
+        std::fprintf(stderr, "cannot make the expenses table for the command-line program\n");
+        return 1;
+    }
+    const Timing cliSameImport = timed(RUSAGE_CHILDREN, [&] {
+        return sqliteCli(cliSame, importScript.arg(cliOrderedFile, "zul_expenses"));
+    });
+    if (rowCount(cliBare, "e") != kRows || rowCount(cliSame, "zul_expenses") != kRows) {
+        std::fprintf(stderr, "the command-line program imported too few rows\n");
+        return 1;
+    }
+
     std::printf("%d expenses\n", kRows);
-    printRatio("export", "ExportData", ourExport, "sqlite3 .mode csv", cliExport);
-    printRatio("import", "ImportFile", ourImport, "sqlite3 .import", cliImport);
+    printRatio("export", "ExportData", ourExport, "sqlite3 .mode csv, rowid order", cliExport);
+    printRatio("export", "ExportData", ourExport, "sqlite3 .mode csv, index order", cliOrderedExport);
+    printRatio("import", "ImportFile", ourImport, "sqlite3 .import, bare table", cliImport);
+    printRatio("import", "ImportFile", ourImport, "sqlite3 .import, same table", cliSameImport);
     return 0;
 }
