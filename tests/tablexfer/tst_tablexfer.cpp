@@ -56,6 +56,9 @@ private slots:
     void init();
     void cleanup();
     void exportThenImportTwoFields();
+    void importLeavesTheLastRecordCurrent();
+    void numberTexts_data();
+    void numberTexts();
     void roundTripKeepsEveryValue_data();
     void roundTripKeepsEveryValue();
     void keyViolation_data();
@@ -164,6 +167,47 @@ void TestTableXfer::exportThenImportTwoFields()
     QCOMPARE(names(), (QStringList{"Alpha:1", "Beta:2", "Gamma:3"}));
     QVERIFY(m_errors.isEmpty());
     QCOMPARE(m_shows.shown, 2);
+}
+
+void TestTableXfer::importLeavesTheLastRecordCurrent()
+{
+    addItem("Zulu", 26);
+    m_items->first();
+    EngineTableCursor table(*m_items);
+    QVERIFY(tablexfer::ImportFile("Importing", table, writeFile("Beta,2\nAlpha,1\n"), {"Name", "Count"}, {}, {}, 0));
+    QCOMPARE(m_items->state(), Cursor::State::Browse);
+    QCOMPARE(m_items->value("Name").toString(), "Alpha");
+    QCOMPARE(m_items->recNo(), 0);
+}
+
+void TestTableXfer::numberTexts_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("price");
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QTest::newRow("plain") << us << QByteArray("7,2.5") << 7 << 2.5;
+    QTest::newRow("leading zeros and blanks") << us << QByteArray(" 007 ,0010.250") << 7 << 10.25;
+    QTest::newRow("signs") << us << QByteArray("-3,-0.5") << -3 << -0.5;
+    QTest::newRow("no whole part") << us << QByteArray("0,.75") << 0 << 0.75;
+    QTest::newRow("exponent") << us << QByteArray("12,1.5e2") << 12 << 150.0;
+    QTest::newRow("decimal comma") << german << QByteArray("4,\"2,5\"") << 4 << 2.5;
+    QTest::newRow("point is a group separator") << german << QByteArray("5,2.500") << 5 << 2500.0;
+}
+
+void TestTableXfer::numberTexts()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QByteArray, line);
+    QFETCH(int, count);
+    QFETCH(double, price);
+    QLocale::setDefault(locale);
+    EngineTableCursor table(*m_items);
+    QVERIFY(tablexfer::ImportFile("Importing", table, writeFile(line), {"Count", "Price"}, {"Name"}, {"x"}, 0));
+    QCOMPARE(m_items->value("Count").toInt(), count);
+    QCOMPARE(m_items->value("Price").toDouble(), price);
 }
 
 void TestTableXfer::roundTripKeepsEveryValue_data()
