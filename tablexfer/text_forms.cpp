@@ -4,6 +4,7 @@
 #include "foundation/display_formats.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <stdexcept>
@@ -48,12 +49,40 @@ std::optional<std::string> plainDigits(QStringView text, bool point)
     return ascii;
 }
 
+// A number written with "." and "-": its shortest digits that read back as
+// the value, when they need no exponent and are at most the 15 significant
+// digits the regional form rounds to. Then both texts are the same, and the
+// regional rounding, which is slow, is not needed.
+std::optional<QString> plainNumberText(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    if (!(std::fabs(value) >= 1e-4 && std::fabs(value) < 1e15))
+        return std::nullopt;
+    char text[64];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    if (written.ec != std::errc())
+        return std::nullopt;
+    int digits = 0;
+    bool leading = true;
+    for (const char *c = text; c < written.ptr; ++c) {
+        if (*c >= '1' && *c <= '9')
+            leading = false;
+        if (*c >= '0' && *c <= '9' && !leading)
+            ++digits;
+    }
+    if (digits > 15)
+        return std::nullopt;
+    return QString::fromLatin1(text, written.ptr - text);
+}
+
 } // namespace
 
 TextForms::TextForms()
     : m_numbers(numberLocale())
     , m_asciiDigits(m_numbers.zeroDigit() == QLatin1String("0"))
-    , m_decimalPoint(m_asciiDigits && m_numbers.decimalPoint() == QLatin1String("."))
+    , m_decimalPoint(m_asciiDigits && m_numbers.decimalPoint() == QLatin1String(".")
+                     && m_numbers.negativeSign() == QLatin1String("-"))
     , m_currentYear(zul::Clock::today().year())
 {
 }
@@ -161,6 +190,10 @@ QString TextForms::textOf(const dbengine::FieldDef &def, int field, const QVaria
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldType::Float:
     case FieldType::Currency:
+        if (m_decimalPoint) {
+            if (std::optional<QString> plain = plainNumberText(value.toDouble()))
+                return *std::move(plain);
+        }
         return m_numbers.toString(value.toDouble(), 'g', 15);
     case FieldType::Integer:
     case FieldType::AutoInc:

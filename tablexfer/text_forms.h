@@ -42,7 +42,7 @@ private:
 
     QLocale m_numbers;
     bool m_asciiDigits;     // the locale writes 0-9, so plain digits need no locale
-    bool m_decimalPoint;    // ... and "." as its decimal separator
+    bool m_decimalPoint;    // ... with "." as its decimal separator and "-" for minus
     int m_currentYear;      // for dates written without their century
     std::vector<Remembered> m_parsed;
     std::vector<Remembered> m_formatted;

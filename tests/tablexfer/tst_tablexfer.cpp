@@ -59,6 +59,8 @@ private slots:
     void importLeavesTheLastRecordCurrent();
     void numberTexts_data();
     void numberTexts();
+    void exportedNumbersTakeTheRegionalForm_data();
+    void exportedNumbersTakeTheRegionalForm();
     void roundTripKeepsEveryValue_data();
     void roundTripKeepsEveryValue();
     void keyViolation_data();
@@ -315,6 +317,43 @@ void TestTableXfer::firstLine()
     // The second position is skipped, so the header's "Count" goes nowhere.
     QVERIFY(tablexfer::ImportFile("Importing", table, file, {"Name", ""}, {}, {}, firstLine));
     QCOMPARE(names(), expected);
+}
+
+void TestTableXfer::exportedNumbersTakeTheRegionalForm_data()
+{
+    QTest::addColumn<double>("price");
+    QTest::addColumn<QString>("text");
+    // Where digits alone do not do, the text is the locale's own.
+    const auto regional = [](double value) {
+        QLocale us(QLocale::English, QLocale::UnitedStates);
+        us.setNumberOptions(QLocale::OmitGroupSeparator);
+        return us.toString(value, 'g', 15);
+    };
+    QTest::newRow("cents") << 10.25 << "10.25";
+    QTest::newRow("whole") << 2500.0 << "2500";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("small") << 0.0001 << "0.0001";
+    QTest::newRow("smaller, with exponent") << 0.00001 << regional(0.00001);
+    QTest::newRow("15 digits") << 123456789012.345 << "123456789012.345";
+    QTest::newRow("17 digits rounded to 15") << 0.1 + 0.2 << "0.3";
+    QTest::newRow("tie in the 15th digit") << 8734486247637.125 << regional(8734486247637.125);
+    QTest::newRow("large, with exponent") << 1e15 << regional(1e15);
+}
+
+void TestTableXfer::exportedNumbersTakeTheRegionalForm()
+{
+    QFETCH(double, price);
+    QFETCH(QString, text);
+    m_items->append();
+    m_items->setValue("Name", "Priced");
+    m_items->setValue("Price", price);
+    m_items->post();
+    EngineTableCursor table(*m_items);
+    const QString file = m_dir.filePath("price.csv");
+    QVERIFY(tablexfer::ExportData("Exporting", file, table, {"Price"}, false));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(written.readAll()), "Price\r\n" + text + "\r\n");
 }
 
 void TestTableXfer::emptyFileShowsNothing()
