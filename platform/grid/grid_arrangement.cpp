@@ -300,6 +300,7 @@ bool GridView::restoreArrangement(const SettingsKey &key)
             validSort << SortKey{m_source->field(sortKey.field)->name, sortKey.descending};
     }
     applyScope(validGroups, validSort, usable);
+    invalidateFooter();
     return true;
 }
 

@@ -16,8 +16,10 @@ namespace {
 constexpr int BlockBefore = 32;
 constexpr int BlockAfter = 96;
 constexpr int CacheLimit = 4096;
-// Keys read at first: enough for the first screens; the rest follows when a
-// row past them is asked for.
+// Keys read at first, and the top-level rows given to the view at a time:
+// enough for the first screens, so that the view's layout of its rows, like
+// the reading of keys, does not grow with the table. More follow as the view
+// scrolls down or a row past them is asked for.
 constexpr int FirstWindow = 256;
 
 } // namespace
@@ -33,6 +35,7 @@ struct GridModel::Node
     std::vector<std::unique_ptr<Node>> groups;
     QVector<int> keys;     // the first window, or all keys once complete
     int total = 0;         // records under a node of records
+    int given = 0;         // of them, the rows the view has
     bool complete = false;
 
     QVariantList path() const
@@ -102,11 +105,24 @@ void GridModel::load(Node &node) const
             child->count = group.count;
             node.groups.push_back(std::move(child));
         }
-    } else {
+        return;
+    }
+    // Inside a group the row count came with the group, and the whole table
+    // in key order needs no count before its rest is asked for: both start
+    // with the first window of keys. Any other choice or order of rows reads
+    // every key in the one pass that finds them, the count being their number.
+    const bool insideGroup = node.level >= 0;
+    const bool wholeTableInKeyOrder = !insideGroup && m_scope.sort.isEmpty() && !m_source.selectsRows(m_scope, path);
+    if (insideGroup || wholeTableInKeyOrder) {
         node.keys = m_source.keys(m_scope, path, FirstWindow);
         node.complete = node.keys.size() < FirstWindow;
-        node.total = node.complete ? int(node.keys.size()) : m_source.count(m_scope, path);
+        node.total = insideGroup ? node.count : int(node.keys.size());
+    } else {
+        node.keys = m_source.keys(m_scope, path);
+        node.complete = true;
+        node.total = int(node.keys.size());
     }
+    node.given = insideGroup ? node.total : std::min(node.total, FirstWindow);
 }
 
 void GridModel::completeKeys(Node &node) const
@@ -115,11 +131,35 @@ void GridModel::completeKeys(Node &node) const
         return;
     node.keys = m_source.keys(m_scope, node.path());
     node.complete = true;
+    node.total = int(node.keys.size());
 }
 
 int GridModel::rowsOf(const Node &node) const
 {
-    return node.groups.empty() ? node.total : int(node.groups.size());
+    return node.groups.empty() ? node.given : int(node.groups.size());
+}
+
+void GridModel::giveNextRows()
+{
+    giveRows(m_root->given + FirstWindow);
+}
+
+void GridModel::giveAllRows()
+{
+    giveRows(m_root->total);
+}
+
+void GridModel::giveRows(int rows)
+{
+    load(*m_root);
+    if (rows > m_root->total)
+        completeKeys(*m_root);
+    const int given = std::min(rows, m_root->total);
+    if (!m_root->groups.empty() || given <= m_root->given)
+        return;
+    beginInsertRows({}, m_root->given, given - 1);
+    m_root->given = given;
+    endInsertRows();
 }
 
 int GridModel::keyAt(Node &node, int row) const
@@ -163,7 +203,7 @@ QVariantList GridModel::groupPath(const QModelIndex &index) const
     return node ? node->path() : QVariantList();
 }
 
-QModelIndex GridModel::indexOfKey(int key) const
+QModelIndex GridModel::indexOfKey(int key, KeyLookup lookup)
 {
     load(*m_root);
     std::vector<Node *> pending{m_root.get()};
@@ -173,16 +213,34 @@ QModelIndex GridModel::indexOfKey(int key) const
         if (!node->loaded)
             continue;
         qsizetype row = node->keys.indexOf(key);
-        if (row < 0 && node->groups.empty() && !node->complete) {
-            completeKeys(*node);
-            row = node->keys.indexOf(key);
+        if (lookup == KeyLookup::ReadKeys) {
+            if (row < 0 && node->groups.empty() && !node->complete) {
+                completeKeys(*node);
+                row = node->keys.indexOf(key);
+            }
+            if (node == m_root.get() && row >= node->given && row < node->total)
+                giveRows(int(row) + FirstWindow);
         }
-        if (row >= 0 && row < node->total)
+        if (row >= 0 && row < node->given)
             return createIndex(int(row), 0, node);
         for (const auto &group : node->groups)
             pending.push_back(group.get());
     }
     return {};
+}
+
+bool GridModel::hasRowsToCome() const
+{
+    std::vector<const Node *> pending{m_root.get()};
+    while (!pending.empty()) {
+        const Node *node = pending.back();
+        pending.pop_back();
+        if (node->loaded && node->groups.empty() && (!node->complete || node->given < node->total))
+            return true;
+        for (const auto &group : node->groups)
+            pending.push_back(group.get());
+    }
+    return false;
 }
 
 QModelIndex GridModel::indexOfGroupPath(const QVariantList &path) const

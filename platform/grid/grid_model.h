@@ -45,8 +45,17 @@ public:
     QVariant keyOf(const QModelIndex &index) const;
     // The group values from the top level down to this group row.
     QVariantList groupPath(const QModelIndex &index) const;
-    // The row of a key among the rows read so far; invalid when not read.
-    QModelIndex indexOfKey(int key) const;
+    // The row of a key in the open levels. ReadKeys reads the keys not read
+    // yet and gives the view the rows up to the one found; RowsGiven looks
+    // only at the rows the view has. Invalid when not found.
+    enum class KeyLookup { ReadKeys, RowsGiven };
+    QModelIndex indexOfKey(int key, KeyLookup lookup = KeyLookup::ReadKeys);
+    // True while an open level has rows the view does not have yet.
+    bool hasRowsToCome() const;
+    // Gives the view the next window of top-level rows (as it scrolls down
+    // to the last row it has), or every row (for the rows a report walks).
+    void giveNextRows();
+    void giveAllRows();
     // The group row of a path, reading levels as needed; invalid when gone.
     QModelIndex indexOfGroupPath(const QVariantList &path) const;
     // The text a group row shows: "Caption: value (count)".
@@ -74,6 +83,8 @@ private:
     // row lies past the first window; -1 when there is none.
     int keyAt(Node &node, int row) const;
     void completeKeys(Node &node) const;
+    // Gives the view the top-level rows up to `rows`.
+    void giveRows(int rows);
     const QVariantList *rowValues(Node &parent, int row) const;
     dbengine::FieldType fieldType(const QString &field) const;
 

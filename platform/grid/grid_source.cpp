@@ -202,6 +202,11 @@ QString GridSource::orderBy(const RowScope &scope, int fromGroupLevel) const
     return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
+bool GridSource::selectsRows(const RowScope &scope, const QVariantList &groupPath) const
+{
+    return isReadable() && !where(scope, groupPath).parts.isEmpty();
+}
+
 QVector<int> GridSource::keys(const RowScope &scope, const QVariantList &groupPath, int limit) const
 {
     if (!isReadable())
@@ -218,18 +223,6 @@ QVector<int> GridSource::keys(const RowScope &scope, const QVariantList &groupPa
     while (statement.step())
         result.append(int(statement.int64(0)));
     return result;
-}
-
-int GridSource::count(const RowScope &scope, const QVariantList &groupPath) const
-{
-    if (!isReadable())
-        return 0;
-    const Where condition = where(scope, groupPath);
-    Query query(m_cursor->database());
-    query.setSql(QStringLiteral("SELECT COUNT(*) FROM ") + dbengine::QuoteIdentifier(m_table.name) + condition.text());
-    condition.bindTo(query);
-    query.open();
-    return query.value(0).toInt();
 }
 
 QList<GroupCount> GridSource::groups(const RowScope &scope, const QVariantList &groupPath) const

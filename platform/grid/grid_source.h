@@ -46,11 +46,12 @@ public:
     // The field's definition by name (letter case ignored), or nothing.
     std::optional<dbengine::FieldDef> field(const QString &name) const;
 
+    // True when the rows of a group path are a choice of the table's rows
+    // (a filter, a master link or a group value applies).
+    bool selectsRows(const RowScope &scope, const QVariantList &groupPath) const;
     // The keys of the rows inside a group path (values of the first groupPath.size()
     // group fields), in the scope's order; the first `limit` of them when limit > 0.
     QVector<int> keys(const RowScope &scope, const QVariantList &groupPath, int limit = 0) const;
-    // The number of rows inside a group path.
-    int count(const RowScope &scope, const QVariantList &groupPath) const;
     // The groups one level below a group path, in group order, with their row counts.
     QList<GroupCount> groups(const RowScope &scope, const QVariantList &groupPath) const;
     // The values of the given fields for each key; keys that no longer exist are missing.

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -67,6 +68,7 @@ GridView::GridView(QWidget *parent)
     m_tree->setIndentation(12);
     m_tree->setAlternatingRowColors(false);
     m_tree->installEventFilter(this);
+    m_tree->viewport()->installEventFilter(this);
     m_footer->hide();
     m_filterBar->hide();
 
@@ -83,6 +85,14 @@ GridView::GridView(QWidget *parent)
             emit rowActivated();
     });
     connect(m_tree, &QTreeView::expanded, this, &GridView::spanGroupRows);
+    // Scrolled down to the last row the view has: the next window follows.
+    const auto atLastRow = [this] {
+        const QScrollBar *bar = m_tree->verticalScrollBar();
+        if (m_model && bar->value() == bar->maximum() && m_model->rowCount() > 0)
+            m_model->giveNextRows();
+    };
+    connect(m_tree->verticalScrollBar(), &QScrollBar::valueChanged, this, atLastRow);
+    connect(m_tree->verticalScrollBar(), &QScrollBar::rangeChanged, this, atLastRow);
     connect(m_groupPanel, &GroupPanel::groupDropped, this, &GridView::groupBy);
     connect(m_groupPanel, &GroupPanel::ungroupRequested, this, &GridView::ungroupBy);
     connect(m_filterBar, &FilterBar::activeToggled, this, &GridView::setFilterActive);
@@ -112,7 +122,7 @@ void GridView::setDataCursor(dbengine::Cursor *cursor)
     connect(cursor, &dbengine::Cursor::rowsReset, this, &GridView::refresh);
     connect(cursor, &dbengine::Cursor::currentChanged, this, [this] {
         if (!m_following)
-            followCursor();
+            followCursor(GridModel::KeyLookup::ReadKeys);
     });
     setColumns(m_shippedColumns);
 }
@@ -147,6 +157,7 @@ void GridView::setColumns(const QList<GridColumn> &wanted)
     }
     m_header->setFieldNames(fields);
     applyScope(groups, sortOrder(), m_filter);
+    invalidateFooter();
 }
 
 QList<GridColumn> GridView::columns() const
@@ -362,7 +373,7 @@ void GridView::setFooterSummaries(const QList<FooterSummary> &summaries)
         }
         m_summaries << summary;
     }
-    updateFooter();
+    invalidateFooter();
     emit arrangementChanged();
 }
 
@@ -373,12 +384,23 @@ QList<FooterSummary> GridView::footerSummaries() const
 
 QString GridView::footerText(const QString &field) const
 {
+    settle();
     return m_model ? m_footer->textOf(m_model->columnOfField(field)) : QString();
 }
 
-void GridView::updateFooter()
+void GridView::invalidateFooter()
 {
     m_footer->setVisible(!m_summaries.isEmpty());
+    if (!m_model)
+        return;
+    m_footer->setTexts({}, {});
+    m_footerStale = !m_summaries.isEmpty();
+    m_tree->viewport()->update();
+}
+
+void GridView::updateFooter() const
+{
+    m_footerStale = false;
     if (!m_model)
         return;
     QList<QStringList> texts(m_model->columns().size());
@@ -429,11 +451,15 @@ void GridView::applyScope(const QStringList &groups, const QList<SortKey> &sort,
         return;
     }
     const bool groupingChanges = groups != groupFields();
+    const bool rowsChange = m_model->scope().filter != filter;
     m_model->setScope({filter, sort, groups});
     spanGroupRows({});
     updateBars();
-    updateFooter();
-    followCursor();
+    // The footer sums follow the rows of the filter; sorting and grouping
+    // leave them as they are.
+    if (rowsChange)
+        invalidateFooter();
+    followCursor(GridModel::KeyLookup::RowsGiven);
     emit arrangementChanged();
     if (groupingChanges)
         emit groupingChanged();
@@ -463,8 +489,16 @@ void GridView::refresh()
         if (index.isValid())
             m_tree->expand(index);
     }
-    updateFooter();
-    followCursor();
+    invalidateFooter();
+    followCursor(GridModel::KeyLookup::RowsGiven);
+}
+
+void GridView::settle() const
+{
+    if (m_footerStale)
+        updateFooter();
+    if (m_followPending)
+        followCursor(GridModel::KeyLookup::ReadKeys);
 }
 
 void GridView::spanGroupRows(const QModelIndex &parent)
@@ -479,15 +513,21 @@ void GridView::spanGroupRows(const QModelIndex &parent)
     }
 }
 
-void GridView::followCursor()
+void GridView::followCursor(GridModel::KeyLookup lookup) const
 {
+    m_followPending = false;
     if (!m_model || !m_cursor || !m_cursor->isOpen() || m_cursor->state() == dbengine::Cursor::State::Insert
         || m_cursor->isEmpty())
         return;
     const QVariant key = m_cursor->value(m_source->keyField());
     if (!key.isValid())
         return;
-    const QModelIndex index = m_model->indexOfKey(key.toInt());
+    const QModelIndex index = m_model->indexOfKey(key.toInt(), lookup);
+    if (!index.isValid() && lookup == GridModel::KeyLookup::RowsGiven && m_model->hasRowsToCome()) {
+        m_followPending = true;
+        m_tree->viewport()->update();
+        return;
+    }
     if (!index.isValid() || index == m_tree->currentIndex())
         return;
     m_following = true;
@@ -531,9 +571,11 @@ GridRow GridView::rowOf(const QModelIndex &index) const
 
 QList<GridRow> GridView::shownRows() const
 {
+    settle();
     QList<GridRow> rows;
     if (!m_model)
         return rows;
+    m_model->giveAllRows();
     std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
         const int count = m_model->rowCount(parent);
         for (int row = 0; row < count; ++row) {
@@ -549,6 +591,7 @@ QList<GridRow> GridView::shownRows() const
 
 QList<GridRow> GridView::selectedRows() const
 {
+    settle();
     QList<GridRow> rows;
     if (!m_model)
         return rows;
@@ -562,6 +605,7 @@ QList<GridRow> GridView::selectedRows() const
 
 bool GridView::focusRow(const GridRow &row)
 {
+    settle();
     if (!m_model || !row.index.isValid() || row.index.model() != m_model.get())
         return false;
     m_tree->selectionModel()->setCurrentIndex(row.index, QItemSelectionModel::NoUpdate);
@@ -571,6 +615,7 @@ bool GridView::focusRow(const GridRow &row)
 
 GridRow GridView::focusedRow() const
 {
+    settle();
     return m_model ? rowOf(m_tree->currentIndex()) : GridRow();
 }
 
@@ -700,6 +745,15 @@ void GridView::showFilterMenu(int section, const QPoint &globalPosition)
 
 bool GridView::eventFilter(QObject *watched, QEvent *event)
 {
+    // Work left for after a paint is queued behind the paint.
+    if (watched == m_tree->viewport() && event->type() == QEvent::Paint && (m_footerStale || m_followPending)
+        && !m_settleQueued) {
+        m_settleQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_settleQueued = false;
+            settle();
+        }, Qt::QueuedConnection);
+    }
     if (watched == m_tree && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {

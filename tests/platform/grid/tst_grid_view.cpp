@@ -518,12 +518,17 @@ void TestGridView::rowsPastTheFirstKeysAreRead()
     QAbstractItemModelTester tester(m_grid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     m_grid->setSortOrder({{QStringLiteral("Name"), true}});
     GridModel &model = *m_grid->model();
-    QCOMPARE(model.rowCount(), 606);
+    // The view gets the rows a window at a time, as it scrolls down.
+    QCOMPARE(model.rowCount(), 256);
     QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Row 599"));
-    QCOMPARE(model.index(604, 0).data().toString(), QStringLiteral("alpha park"));
     // The cursor moving to a record far down brings the grid there.
     QVERIFY(m_fixture->cursor->locate(QStringLiteral("Name"), QStringLiteral("Row 002")));
     QCOMPARE(m_grid->focusedRow().index.row(), 597);
+    QCOMPARE(model.rowCount(), 606);
+    QCOMPARE(model.index(604, 0).data().toString(), QStringLiteral("alpha park"));
+    // The rows a report walks are all of them.
+    m_grid->setSortOrder({{QStringLiteral("Name"), false}});
+    QVERIFY(model.rowCount() < 606);
     QCOMPARE(m_grid->shownRows().size(), 606);
 }
 
