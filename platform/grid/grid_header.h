@@ -20,7 +20,9 @@ public:
 
     // Columns whose filter arrow is drawn as active.
     void setFilteredSections(const QSet<int> &sections);
-    // The field a drag to the group area carries, by logical section.
+    // The field of each logical section, which a drag to the group area
+    // carries; a section without one (the tree column) has no filter arrow
+    // and stays where it is.
     void setFieldNames(const QStringList &fields);
     QRect filterButtonRect(int logicalIndex) const;
 

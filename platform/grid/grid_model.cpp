@@ -68,9 +68,14 @@ int GridModel::columnOfField(const QString &field) const
 {
     for (int i = 0; i < m_columns.size(); ++i) {
         if (m_columns.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
-            return i;
+            return i + 1;
     }
     return -1;
+}
+
+const GridColumn *GridModel::columnAt(int section) const
+{
+    return section > TreeColumn && section <= m_columns.size() ? &m_columns.at(section - 1) : nullptr;
 }
 
 void GridModel::setScope(const RowScope &scope)
@@ -268,8 +273,8 @@ dbengine::FieldType GridModel::fieldType(const QString &field) const
 
 QString GridModel::displayText(const QString &field, const QVariant &value) const
 {
-    const int column = columnOfField(field);
-    const ColumnFormat format = column >= 0 ? m_columns.at(column).format : ColumnFormat::Automatic;
+    const GridColumn *column = columnAt(columnOfField(field));
+    const ColumnFormat format = column ? column->format : ColumnFormat::Automatic;
     return FormatValue(value, format, fieldType(field));
 }
 
@@ -279,8 +284,8 @@ QString GridModel::groupText(const QModelIndex &index) const
     if (!node || !index.isValid())
         return {};
     const QString field = m_scope.groupFields.at(node->level);
-    const int column = columnOfField(field);
-    const QString caption = column >= 0 ? m_columns.at(column).caption : field;
+    const GridColumn *column = columnAt(columnOfField(field));
+    const QString caption = column ? column->caption : field;
     QString value = displayText(field, node->value);
     if (value.isEmpty())
         value = QStringLiteral("(blank)");
@@ -289,7 +294,7 @@ QString GridModel::groupText(const QModelIndex &index) const
 
 QModelIndex GridModel::index(int row, int column, const QModelIndex &parent) const
 {
-    if (row < 0 || column < 0 || column >= m_columns.size() || (parent.isValid() && parent.column() != 0))
+    if (row < 0 || column < 0 || column >= columnCount() || (parent.isValid() && parent.column() != 0))
         return {};
     Node *node = nodeOf(parent);
     if (!node)
@@ -325,7 +330,7 @@ int GridModel::columnCount(const QModelIndex &parent) const
 {
     if (parent.isValid() && parent.column() != 0)
         return 0;
-    return int(m_columns.size());
+    return int(m_columns.size()) + 1;
 }
 
 bool GridModel::hasChildren(const QModelIndex &parent) const
@@ -401,20 +406,25 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return keyOf(index);
     case IsGroupRole:
         return false;
+    default:
+        break;
+    }
+    const GridColumn *column = columnAt(index.column());
+    if (!column)
+        return {};
+    switch (role) {
     case Qt::DisplayRole:
     case ValueRole: {
         const QVariantList *values = rowValues(*parentNode, index.row());
         if (!values)
             return {};
-        const QVariant value = values->at(index.column());
+        const QVariant value = values->at(index.column() - 1);
         if (role == ValueRole)
             return value;
-        const GridColumn &column = m_columns.at(index.column());
-        return FormatValue(value, column.format, fieldType(column.field));
+        return FormatValue(value, column->format, fieldType(column->field));
     }
     case Qt::TextAlignmentRole: {
-        const GridColumn &column = m_columns.at(index.column());
-        switch (ResolvedFormat(column.format, fieldType(column.field))) {
+        switch (ResolvedFormat(column->format, fieldType(column->field))) {
         case ColumnFormat::Currency:
         case ColumnFormat::Thousands:
             return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -429,11 +439,10 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+    const GridColumn *shown = orientation == Qt::Horizontal ? columnAt(section) : nullptr;
+    if (!shown || role != Qt::DisplayRole)
         return {};
-    if (role != Qt::DisplayRole)
-        return {};
-    const GridColumn &column = m_columns.at(section);
+    const GridColumn &column = *shown;
     for (int i = 0; i < m_scope.sort.size(); ++i) {
         if (m_scope.sort.at(i).field.compare(column.field, Qt::CaseInsensitive) != 0)
             continue;

@@ -16,6 +16,10 @@ namespace zul::grid {
 // next level's groups or, at the last level, the records. Only keys are
 // held: a level is read when it is first shown, and the values of records
 // are read by key in blocks as they are painted. Read-only.
+//
+// Model column 0 is the tree column: it holds the indentation of grouped
+// rows and the text of group rows (which span the whole row), so that the
+// grid's own columns, from model column 1 on, keep their widths.
 class GridModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -33,9 +37,14 @@ public:
     ~GridModel() override;
 
     GridSource &source() const { return m_source; }
+    static constexpr int TreeColumn = 0;
+
     void setColumns(const QList<GridColumn> &columns);
     const QList<GridColumn> &columns() const { return m_columns; }
+    // The model column (header section) of a field; -1 when none shows it.
     int columnOfField(const QString &field) const;
+    // The grid column at a model column; null for the tree column.
+    const GridColumn *columnAt(int section) const;
     void setScope(const RowScope &scope);
     const RowScope &scope() const { return m_scope; }
     // Reads the rows again (after the table changed).

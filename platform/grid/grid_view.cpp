@@ -148,11 +148,12 @@ void GridView::setColumns(const QList<GridColumn> &wanted)
         return;
     const QStringList groups = groupFields();
     m_model->setColumns(m_shippedColumns);
-    QStringList fields;
+    QStringList fields{QString()};  // the tree column carries no field
     for (int i = 0; i < m_shippedColumns.size(); ++i) {
-        m_header->moveSection(m_header->visualIndex(i), i);
-        m_header->resizeSection(i, m_shippedColumns.at(i).width);
-        m_header->setSectionHidden(i, !m_shippedColumns.at(i).visible);
+        const int section = i + 1;
+        m_header->moveSection(m_header->visualIndex(section), section);
+        m_header->resizeSection(section, m_shippedColumns.at(i).width);
+        m_header->setSectionHidden(section, !m_shippedColumns.at(i).visible);
         fields << m_shippedColumns.at(i).field;
     }
     m_header->setFieldNames(fields);
@@ -165,10 +166,11 @@ QList<GridColumn> GridView::columns() const
     QList<GridColumn> result;
     if (!m_model)
         return m_shippedColumns;
-    const QList<GridColumn> &defined = m_model->columns();
     for (int visual = 0; visual < m_header->count(); ++visual) {
         const int logical = m_header->logicalIndex(visual);
-        GridColumn column = defined.at(logical);
+        if (!m_model->columnAt(logical))
+            continue;
+        GridColumn column = *m_model->columnAt(logical);
         column.visible = !m_header->isSectionHidden(logical);
         if (column.visible)
             column.width = m_header->sectionSize(logical);
@@ -184,8 +186,8 @@ void GridView::setCaption(const QString &caption)
 
 QString GridView::captionOf(const QString &field) const
 {
-    const int column = m_model ? m_model->columnOfField(field) : -1;
-    return column >= 0 ? m_model->columns().at(column).caption : field;
+    const GridColumn *column = m_model ? m_model->columnAt(m_model->columnOfField(field)) : nullptr;
+    return column ? column->caption : field;
 }
 
 void GridView::setSortOrder(const QList<SortKey> &sort)
@@ -403,8 +405,8 @@ void GridView::updateFooter() const
     m_footerStale = false;
     if (!m_model)
         return;
-    QList<QStringList> texts(m_model->columns().size());
-    QList<Qt::Alignment> alignments(m_model->columns().size(), Qt::AlignLeft);
+    QList<QStringList> texts(m_model->columnCount());
+    QList<Qt::Alignment> alignments(m_model->columnCount(), Qt::AlignLeft);
     const QVariantList values = m_source->summaries(m_model->scope(), m_summaries);
     for (int i = 0; i < m_summaries.size(); ++i) {
         const FooterSummary &summary = m_summaries.at(i);
@@ -418,7 +420,7 @@ void GridView::updateFooter() const
         else if (summary.kind == SummaryKind::Count)
             text = QString::number(value.toLongLong());
         else
-            text = FormatValue(value.isValid() ? value : QVariant(0), m_model->columns().at(column).format,
+            text = FormatValue(value.isValid() ? value : QVariant(0), m_model->columnAt(column)->format,
                                m_source->field(summary.field)->type);
         texts[column] << text;
         alignments[column] = summary.kind == SummaryKind::Count ? Qt::AlignLeft : Qt::AlignRight;
@@ -441,6 +443,14 @@ void GridView::updateBars()
     }
     m_header->setFilteredSections(filtered);
     m_tree->setRootIsDecorated(isGrouped());
+    // The tree column is as wide as the indentation of a record under the
+    // innermost group (the root decoration adds one step), so the grid's
+    // own columns keep their widths; without grouping it is not shown.
+    if (m_model) {
+        m_header->setSectionResizeMode(GridModel::TreeColumn, QHeaderView::Fixed);
+        m_header->setSectionHidden(GridModel::TreeColumn, !isGrouped());
+        m_header->resizeSection(GridModel::TreeColumn, m_tree->indentation() * int(groupFields().size() + 1));
+    }
 }
 
 void GridView::applyScope(const QStringList &groups, const QList<SortKey> &sort, const GridFilter &filter)
@@ -633,9 +643,9 @@ void GridView::resetView()
 
 void GridView::sortClicked(int section, Qt::KeyboardModifiers modifiers)
 {
-    if (!m_model || section < 0 || section >= m_model->columns().size())
+    if (!m_model || !m_model->columnAt(section))
         return;
-    const QString field = m_model->columns().at(section).field;
+    const QString field = m_model->columnAt(section)->field;
     QList<SortKey> sort = sortOrder();
     const auto found = std::find_if(sort.begin(), sort.end(), [&](const SortKey &key) { return sameField(key.field, field); });
     if (modifiers & Qt::ControlModifier) {
@@ -657,17 +667,18 @@ void GridView::showColumnMenu(const QPoint &position)
 {
     if (!m_model)
         return;
-    const int section = m_header->logicalIndexAt(position);
+    const GridColumn *clicked = m_model->columnAt(m_header->logicalIndexAt(position));
+    const int section = clicked ? m_header->logicalIndexAt(position) : -1;
     QMenu menu(this);
-    if (section >= 0) {
-        const QString field = m_model->columns().at(section).field;
+    if (clicked) {
+        const QString field = clicked->field;
         menu.addAction(tr("Sort Ascending"), this, [this, field] { setSortOrder({SortKey{field, false}}); });
         menu.addAction(tr("Sort Descending"), this, [this, field] { setSortOrder({SortKey{field, true}}); });
     }
     menu.addAction(tr("Clear Sorting"), this, &GridView::clearSorting)->setEnabled(!sortOrder().isEmpty());
     menu.addSeparator();
-    if (section >= 0) {
-        const QString field = m_model->columns().at(section).field;
+    if (clicked) {
+        const QString field = clicked->field;
         menu.addAction(tr("Group By This Column"), this, [this, field] { groupBy(field); })
             ->setEnabled(!groupFields().contains(field, Qt::CaseInsensitive));
     }
@@ -678,21 +689,21 @@ void GridView::showColumnMenu(const QPoint &position)
     menu.addAction(tr("Expand All"), this, &GridView::expandAll)->setEnabled(isGrouped());
     menu.addAction(tr("Collapse All"), this, &GridView::collapseAll)->setEnabled(isGrouped());
     menu.addSeparator();
-    if (section >= 0) {
+    if (clicked) {
         menu.addAction(tr("Hide This Column"), this, [this, section] {
             m_header->setSectionHidden(section, true);
             emit arrangementChanged();
         });
     }
     QMenu *shown = menu.addMenu(tr("Columns"));
-    for (int logical = 0; logical < m_model->columns().size(); ++logical) {
-        QAction *action = shown->addAction(m_model->columns().at(logical).caption);
+    for (int logical = GridModel::TreeColumn + 1; logical < m_model->columnCount(); ++logical) {
+        QAction *action = shown->addAction(m_model->columnAt(logical)->caption);
         action->setCheckable(true);
         action->setChecked(!m_header->isSectionHidden(logical));
         connect(action, &QAction::toggled, this, [this, logical](bool on) {
             m_header->setSectionHidden(logical, !on);
             if (on && m_header->sectionSize(logical) < 20)
-                m_header->resizeSection(logical, m_model->columns().at(logical).width);
+                m_header->resizeSection(logical, m_model->columnAt(logical)->width);
             emit arrangementChanged();
         });
     }
@@ -701,9 +712,9 @@ void GridView::showColumnMenu(const QPoint &position)
 
 void GridView::showFilterMenu(int section, const QPoint &globalPosition)
 {
-    if (!m_model || section < 0 || section >= m_model->columns().size())
+    if (!m_model || !m_model->columnAt(section))
         return;
-    const GridColumn column = m_model->columns().at(section);
+    const GridColumn column = *m_model->columnAt(section);
     const dbengine::FieldDef field = *m_source->field(column.field);
     const auto replaceConditions = [this, field](const QList<FilterCondition> &conditions) {
         GridFilter filter = m_filter;

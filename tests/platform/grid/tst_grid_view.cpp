@@ -300,10 +300,12 @@ void TestGridView::cellsShowDisplayFormats()
     QCOMPARE(cell(2, QStringLiteral("Miles")), QStringLiteral("1,500"));
     QCOMPARE(cell(4, QStringLiteral("Amount")), QString());
     QCOMPARE(cell(4, QStringLiteral("Paid")), QString());
-    QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("Amount"));
+    const int amount = model.columnOfField(QStringLiteral("Amount"));
+    QCOMPARE(model.headerData(amount, Qt::Horizontal).toString(), QStringLiteral("Amount"));
     m_grid->setSortOrder({{QStringLiteral("Amount"), true}, {QStringLiteral("Name"), false}});
-    QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("Amount \u25BC1"));
-    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name \u25B22"));
+    QCOMPARE(model.headerData(amount, Qt::Horizontal).toString(), QStringLiteral("Amount \u25BC1"));
+    QCOMPARE(model.headerData(model.columnOfField(QStringLiteral("Name")), Qt::Horizontal).toString(), QStringLiteral("Name \u25B22"));
+    QCOMPARE(model.headerData(GridModel::TreeColumn, Qt::Horizontal).toString(), QString());
 }
 
 void TestGridView::footerSummariesFollowTheFilter()
@@ -411,9 +413,10 @@ void TestGridView::resetViewRemovesSortFilterAndGrouping()
 void TestGridView::arrangementRoundTrip()
 {
     QHeaderView *header = m_grid->treeView()->header();
-    header->moveSection(header->visualIndex(3), 0);  // Amount first
-    header->resizeSection(1, 140);
-    header->setSectionHidden(6, true);
+    const GridModel &model = *m_grid->model();
+    header->moveSection(header->visualIndex(model.columnOfField(QStringLiteral("Amount"))), 1);  // Amount first
+    header->resizeSection(model.columnOfField(QStringLiteral("Sport")), 140);
+    header->setSectionHidden(model.columnOfField(QStringLiteral("Miles")), true);
     m_grid->setSortOrder({{QStringLiteral("ItemDate"), true}, {QStringLiteral("Name"), false}});
     m_grid->groupBy(QStringLiteral("Paid"));
     FilterCondition from = condition(QStringLiteral("ItemDate"), FilterOperator::Between, QDate(2026, 1, 1), QDate(2026, 12, 31));
@@ -494,7 +497,12 @@ void TestGridView::keysRaiseTheirSignals()
     QTest::keyClick(tree, Qt::Key_Insert);
     QTest::keyClick(tree, Qt::Key_Delete);
     QTest::keyClick(tree, Qt::Key_Return);
-    const QRect cell = tree->visualRect(m_grid->shownRows().at(1).index);
+    // The arrow keys move the focused row, though the tree column that holds
+    // it is not shown without grouping.
+    QTest::keyClick(tree, Qt::Key_Down);
+    QCOMPARE(m_grid->focusedRow().key.toInt(), 3);
+    QCOMPARE(m_fixture->cursor->value(QStringLiteral("Key")).toInt(), 3);
+    const QRect cell = tree->visualRect(QModelIndex(m_grid->shownRows().at(1).index).siblingAtColumn(1));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(inserted.size(), 1);
@@ -520,12 +528,13 @@ void TestGridView::rowsPastTheFirstKeysAreRead()
     GridModel &model = *m_grid->model();
     // The view gets the rows a window at a time, as it scrolls down.
     QCOMPARE(model.rowCount(), 256);
-    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Row 599"));
+    const int name = model.columnOfField(QStringLiteral("Name"));
+    QCOMPARE(model.index(0, name).data().toString(), QStringLiteral("Row 599"));
     // The cursor moving to a record far down brings the grid there.
     QVERIFY(m_fixture->cursor->locate(QStringLiteral("Name"), QStringLiteral("Row 002")));
     QCOMPARE(m_grid->focusedRow().index.row(), 597);
     QCOMPARE(model.rowCount(), 606);
-    QCOMPARE(model.index(604, 0).data().toString(), QStringLiteral("alpha park"));
+    QCOMPARE(model.index(604, name).data().toString(), QStringLiteral("alpha park"));
     // The rows a report walks are all of them.
     m_grid->setSortOrder({{QStringLiteral("Name"), false}});
     QVERIFY(model.rowCount() < 606);
