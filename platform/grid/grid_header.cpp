@@ -48,6 +48,13 @@ QRect GridHeader::filterButtonRect(int logicalIndex) const
     return buttonRectIn(section);
 }
 
+QMimeData *GridHeader::fieldMimeData(int logicalIndex) const
+{
+    auto *mime = new QMimeData;
+    mime->setData(QString::fromLatin1(FieldMimeType), m_fields.value(logicalIndex).toUtf8());
+    return mime;
+}
+
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     painter->save();
@@ -97,9 +104,7 @@ void GridHeader::mouseMoveEvent(QMouseEvent *event)
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QHeaderView::mouseReleaseEvent(&release);
         auto *drag = new QDrag(this);
-        auto *mime = new QMimeData;
-        mime->setData(QString::fromLatin1(FieldMimeType), m_fields.at(section).toUtf8());
-        drag->setMimeData(mime);
+        drag->setMimeData(fieldMimeData(section));
         drag->exec(Qt::MoveAction);
         return;
     }

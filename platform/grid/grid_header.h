@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QSet>
 
+class QMimeData;
+
 namespace zul::grid {
 
 // The column header of a grid: a click sorts (Shift adds the column to the
@@ -25,6 +27,8 @@ public:
     // and stays where it is.
     void setFieldNames(const QStringList &fields);
     QRect filterButtonRect(int logicalIndex) const;
+    // What a drag of a section to the group area carries.
+    QMimeData *fieldMimeData(int logicalIndex) const;
 
 signals:
     void sortRequested(int logicalIndex, Qt::KeyboardModifiers modifiers);

@@ -294,22 +294,26 @@ QVariantList GridSource::summaries(const RowScope &scope, const QList<FooterSumm
     return values;
 }
 
-QVariantList GridSource::distinctValues(const QString &name, int limit) const
+GridSource::Values GridSource::distinctValues(const RowScope &scope, const QString &name, int limit) const
 {
     if (!isReadable())
         return {};
-    const Where condition = where({}, {});
+    Where condition = where({scope.filter, {}, {}}, {});
+    condition.parts << identifier(name) + QStringLiteral(" IS NOT NULL");
     const QString column = quoted(name);
     Query query(m_cursor->database());
     query.setSql(QStringLiteral("SELECT ") + identifier(name) + QStringLiteral(" FROM ")
                  + dbengine::QuoteIdentifier(m_table.name) + condition.text() + QStringLiteral(" GROUP BY ") + column
                  + QStringLiteral(" ORDER BY ") + column + QStringLiteral(" LIMIT :zulGridLimit"));
     condition.bindTo(query);
-    query.bindValue(QStringLiteral(":zulGridLimit"), limit);
+    query.bindValue(QStringLiteral(":zulGridLimit"), limit + 1);
     query.open();
-    QVariantList result;
+    Values result;
     for (query.first(); !query.eof(); query.next())
-        result.append(query.value(0));
+        result.values.append(query.value(0));
+    result.cut = result.values.size() > limit;
+    if (result.cut)
+        result.values.removeLast();
     return result;
 }
 

@@ -58,8 +58,15 @@ public:
     QHash<int, QVariantList> rows(const QVector<int> &keys, const QStringList &fields) const;
     // Sums and counts over the rows of the scope (grouping ignored), in order.
     QVariantList summaries(const RowScope &scope, const QList<FooterSummary> &summaries) const;
-    // The distinct values of a field over the cursor's rows, in order, at most `limit`.
-    QVariantList distinctValues(const QString &field, int limit) const;
+    // The distinct values of a field (null left out) over the rows of the
+    // scope (grouping ignored), in order; the first `limit` of them, and
+    // whether there are more.
+    struct Values
+    {
+        QVariantList values;
+        bool cut = false;
+    };
+    Values distinctValues(const RowScope &scope, const QString &field, int limit) const;
 
 private:
     struct Where;

@@ -4,6 +4,7 @@
 #include "platform/dbengine/cursor.h"
 #include "platform/dbengine/engine_error.h"
 #include "platform/grid/filter_dialog.h"
+#include "platform/grid/filter_list.h"
 #include "platform/grid/grid_bars.h"
 #include "platform/grid/grid_header.h"
 #include "platform/grid/grid_model.h"
@@ -723,9 +724,12 @@ void GridView::showFilterMenu(int section, const QPoint &globalPosition)
         filter.active = !filter.conditions.isEmpty();
         setFilter(filter);
     };
-    QMenu menu(this);
-    menu.addAction(tr("(All)"), this, [replaceConditions] { replaceConditions({}); });
-    menu.addAction(tr("(Custom...)"), this, [this, column, field, replaceConditions] {
+    auto *list = new FilterList(field, this);
+    connect(list, &FilterList::allChosen, this, [replaceConditions] { replaceConditions({}); });
+    connect(list, &FilterList::conditionChosen, this, [replaceConditions](const FilterCondition &condition) {
+        replaceConditions({condition});
+    });
+    connect(list, &FilterList::customChosen, this, [this, column, field, replaceConditions] {
         FilterDialog dialog(column.caption, field, this);
         for (const FilterCondition &condition : std::as_const(m_filter.conditions)) {
             if (sameField(condition.field, field.name))
@@ -735,23 +739,19 @@ void GridView::showFilterMenu(int section, const QPoint &globalPosition)
         if (dialog.exec() == QDialog::Accepted)
             replaceConditions({dialog.condition()});
     });
-    menu.addAction(tr("(Blanks)"), this, [replaceConditions, field] {
-        replaceConditions({FilterCondition{field.name, FilterOperator::Blank, {}, {}, {}}});
-    });
-    menu.addAction(tr("(Non blanks)"), this, [replaceConditions, field] {
-        replaceConditions({FilterCondition{field.name, FilterOperator::NotBlank, {}, {}, {}}});
-    });
-    menu.addSeparator();
-    const QVariantList values = m_source->distinctValues(field.name, FilterListLimit);
-    for (const QVariant &value : values) {
-        if (!value.isValid() || value.isNull())
-            continue;
-        const QString text = m_model->displayText(field.name, value);
-        menu.addAction(text.isEmpty() ? tr("(empty)") : text, this, [replaceConditions, field, value, text] {
-            replaceConditions({FilterCondition{field.name, FilterOperator::Equal, value, {}, text}});
-        });
+    // The values among the rows that the other conditions select.
+    RowScope others;
+    if (m_filter.isApplied()) {
+        others.filter = m_filter;
+        others.filter.conditions.removeIf([&](const FilterCondition &c) { return sameField(c.field, field.name); });
     }
-    menu.exec(globalPosition);
+    const GridSource::Values values = m_source->distinctValues(others, field.name, FilterListLimit);
+    QList<FilterList::Value> entries;
+    for (const QVariant &value : values.values)
+        entries << FilterList::Value{value, m_model->displayText(field.name, value)};
+    list->setValues(entries, values.cut, FilterListLimit);
+    list->move(globalPosition);
+    list->show();
 }
 
 bool GridView::eventFilter(QObject *watched, QEvent *event)
