@@ -104,8 +104,23 @@ Figures measure(const QString &folder, int games)
     const QString file = db.filePath();
     Figures figures;
 
-    QElapsedTimer timer;
-    timer.start();
+    // A new cursor and grid over the file: the best of three.
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        dbengine::Cursor cursor(db);
+        cursor.setTableName(QStringLiteral("zul_games"));
+        cursor.open();
+        grid::GridView view;
+        view.setColumns(gallery::GameColumns());
+        view.setDataCursor(&cursor);
+        view.setFooterSummaries(gallery::GameFooter());
+        view.resize(1000, 640);
+        const Times times = paintAndComplete(view, timer);
+        figures.firstPaint.painted = std::min(figures.firstPaint.painted, times.painted);
+        figures.firstPaint.complete = std::min(figures.firstPaint.complete, times.complete);
+    }
+
     dbengine::Cursor cursor(db);
     cursor.setTableName(QStringLiteral("zul_games"));
     cursor.open();
@@ -114,7 +129,6 @@ Figures measure(const QString &folder, int games)
     view.setDataCursor(&cursor);
     view.setFooterSummaries(gallery::GameFooter());
     view.resize(1000, 640);
-    figures.firstPaint = paintAndComplete(view, timer);
 
     figures.sort = gridTime(view, [&] { view.setSortOrder({{QStringLiteral("Location"), false}}); },
                             [&] { view.clearSorting(); });
