@@ -17,6 +17,15 @@ constexpr qint64 kRepaintInterval = 40; // milliseconds
 
 } // namespace
 
+void UiHeartbeat::beat(QWidget *window)
+{
+    if (m_sinceBeat.isValid() && m_sinceBeat.elapsed() < kRepaintInterval)
+        return;
+    m_sinceBeat.start();
+    window->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 ProgressWindow::ProgressWindow(const QString &title, QWidget *parent)
     : QDialog(parent)
     , m_text(new QPlainTextEdit(this))
@@ -53,11 +62,7 @@ void ProgressWindow::showMessage(const QString &text)
 {
     WriteLog(text);
     m_text->appendPlainText(text);
-    if (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < kRepaintInterval)
-        return;
-    m_sinceRepaint.start();
-    repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_heartbeat.beat(this);
 }
 
 void ProgressWindow::setPartsCount(int parts)

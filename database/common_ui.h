@@ -10,6 +10,19 @@ class QWidget;
 
 namespace zul {
 
+// Keeps a window alive while a long operation runs on the user-interface
+// thread: repaints it and lets queued work (painting, timers) run, at most
+// every few hundredths of a second. The user's input waits until the
+// operation ends.
+class UiHeartbeat
+{
+public:
+    void beat(QWidget *window);
+
+private:
+    QElapsedTimer m_sinceBeat;
+};
+
 // A window that reports a long operation line by line: a read-only text
 // area, a progress bar below it (hidden unless asked for) and a "&Close"
 // button that stays disabled while the operation runs. Shown without being
@@ -33,7 +46,7 @@ private:
     QWidget *m_progressPanel;
     QProgressBar *m_progress;
     QPushButton *m_close;
-    QElapsedTimer m_sinceRepaint;
+    UiHeartbeat m_heartbeat;
 };
 
 } // namespace zul

@@ -371,6 +371,15 @@ bool OptimizeTables()
     return true;
 }
 
+QStringList DatabaseTableNames(const QString &databaseName, const QString &folder)
+{
+    dbengine::Database db(folder, databaseName);
+    if (!db.fileExists())
+        return {};
+    db.open();
+    return db.tableNames();
+}
+
 bool DeleteDatabase(const QString &databaseName, const QString &folder, bool ask)
 {
     if (ask && !Messages::confirm(QStringLiteral("Are you sure you want to delete the %1 database?").arg(databaseName)))
@@ -379,11 +388,7 @@ bool DeleteDatabase(const QString &databaseName, const QString &folder, bool ask
         return true;
     QStringList tables;
     try {
-        dbengine::Database db(folder, databaseName);
-        if (db.fileExists()) {
-            db.open();
-            tables = db.tableNames();
-        }
+        tables = DatabaseTableNames(databaseName, folder);
     } catch (const dbengine::EngineError &error) {
         Messages::error(QStringLiteral("Unable to delete %1 database.\n\n%2").arg(databaseName, error.message()));
         return false;

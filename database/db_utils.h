@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -37,6 +38,11 @@ bool ValidateTable(const QString &tableName);
 
 // The scheduled optimisation, when due.
 bool OptimizeTables();
+
+// The tables of the database databaseName in folder, in the engine's order;
+// none when its file does not exist. Raises the engine's error when the file
+// cannot be read.
+QStringList DatabaseTableNames(const QString &databaseName, const QString &folder);
 
 bool DeleteDatabase(const QString &databaseName, const QString &folder, bool ask);
 bool DeleteDatabaseTable(const QString &databaseName, const QString &folder, const QString &tableName);

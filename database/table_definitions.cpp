@@ -224,12 +224,18 @@ QStringList TableDefinitionNames()
     return names;
 }
 
+bool CreateDefinedTable(dbengine::Database &db, const TableDef &table)
+{
+    if (db.tableExists(table.name))
+        return false;
+    db.createTable(table);
+    return true;
+}
+
 void CreateDefinedTables(dbengine::Database &db)
 {
-    for (const TableDef &table : TableDefinitions()) {
-        if (!db.tableExists(table.name))
-            db.createTable(table);
-    }
+    for (const TableDef &table : TableDefinitions())
+        CreateDefinedTable(db, table);
 }
 
 } // namespace zul

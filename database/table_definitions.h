@@ -18,6 +18,9 @@ const QList<dbengine::TableDef> &TableDefinitions();
 std::optional<dbengine::TableDef> TableDefinition(const QString &tableName);
 // The names of all tables, in creation order.
 QStringList TableDefinitionNames();
+// Creates one table of the data model unless the database has it already;
+// true when it was created. Raises the engine's error when it cannot be.
+bool CreateDefinedTable(dbengine::Database &db, const dbengine::TableDef &table);
 // Creates every table of the data model that the database does not have yet,
 // in creation order. Raises the engine's error when one cannot be created.
 void CreateDefinedTables(dbengine::Database &db);

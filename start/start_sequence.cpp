@@ -8,11 +8,10 @@
 #include "foundation/db_log.h"
 #include "foundation/launcher.h"
 #include "foundation/messages.h"
-#include "foundation/version.h"
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/engine_error.h"
 #include "platform/dbengine/maintenance.h"
-#include "start/update_agent.h"
+#include "platform/updagent/updagent_loader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -122,7 +121,7 @@ bool StartSequence::checkForUpdates()
         status(QStringLiteral("Checking for most recent update"));
         WriteLog(QStringLiteral("Launching Update Module"));
         bool completed = false;
-        const bool updating = RunUpdateCheck(QStringLiteral("Whistlebook"), versionListAddress(),
+        const bool updating = RunUpdateCheck(QStringLiteral("Whistlebook"), VersionListAddress(),
                                              QStringLiteral("ZUL"), ProgramVersion(), completed);
         if (updating || completed)
             config.AutomaticUpdateLast = Clock::now();
@@ -233,11 +232,6 @@ QString StartSequence::mainProgramParameters()
     if (AltDataMode())
         parameters += QStringLiteral(" /AltData");
     return parameters;
-}
-
-QString StartSequence::versionListAddress()
-{
-    return ReadConfigText(QStringLiteral("VersionListAddress"), QStringLiteral(ZUL_VERSION_LIST_URL));
 }
 
 } // namespace zul

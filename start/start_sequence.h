@@ -30,9 +30,6 @@ public:
     static void launchMainProgram();
     // The start token, followed by " /AltData" in alternate-data mode.
     static QString mainProgramParameters();
-    // Where the update check reads the version list: the build's address
-    // unless the setting VersionListAddress names another (a mirror).
-    static QString versionListAddress();
 
 private:
     void status(const QString &text) const;

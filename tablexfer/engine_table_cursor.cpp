@@ -1,11 +1,8 @@
 #include "tablexfer/engine_table_cursor.h"
 
-#include "foundation/clock.h"
-#include "foundation/display_formats.h"
 #include "platform/dbengine/cursor.h"
 #include "platform/dbengine/engine_error.h"
-
-#include <QLocale>
+#include "platform/dbengine/record_appender.h"
 
 #include <stdexcept>
 
@@ -31,66 +28,6 @@ auto engineCall(Call &&call)
     }
 }
 
-QLocale numberLocale()
-{
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale;
-}
-
-[[noreturn]] void cannotTake(const QString &field, const QString &text)
-{
-    throw std::invalid_argument(
-        QStringLiteral("'%1' is not a valid value for field '%2'.").arg(text, field).toStdString());
-}
-
-QVariant valueOfText(const dbengine::FieldDef &def, const QString &text)
-{
-    if (text.isEmpty() && def.type != FieldType::Text && def.type != FieldType::Memo)
-        return QVariant();
-    bool ok = true;
-    switch (def.type) {
-    case FieldType::Text:
-    case FieldType::Memo:
-        return text;
-    case FieldType::Integer:
-    case FieldType::AutoInc: {
-        const int value = numberLocale().toInt(text.trimmed(), &ok);
-        if (!ok)
-            cannotTake(def.name, text);
-        return value;
-    }
-    case FieldType::Float:
-    case FieldType::Currency: {
-        const double value = numberLocale().toDouble(text.trimmed(), &ok);
-        if (!ok)
-            cannotTake(def.name, text);
-        return value;
-    }
-    case FieldType::Boolean:
-        if (text.compare(u"True", Qt::CaseInsensitive) == 0)
-            return true;
-        if (text.compare(u"False", Qt::CaseInsensitive) == 0)
-            return false;
-        cannotTake(def.name, text);
-    case FieldType::Date:
-    case FieldType::Time:
-    case FieldType::DateTime: {
-        const zul::LocaleFormat &regional = zul::DisplayFormats::locale();
-        const auto value = zul::ParseDateTime(text, regional.shortDateFormat, regional,
-                                              zul::Clock::today().year());
-        if (!value)
-            cannotTake(def.name, text);
-        if (def.type == FieldType::Date)
-            return value->date();
-        if (def.type == FieldType::Time)
-            return value->time();
-        return *value;
-    }
-    }
-    cannotTake(def.name, text);
-}
-
 class CursorLinks : public TableCursor::Links
 {
 public:
@@ -107,30 +44,63 @@ EngineTableCursor::EngineTableCursor(dbengine::Cursor &cursor)
 {
 }
 
-void EngineTableCursor::append()
+EngineTableCursor::~EngineTableCursor() = default;
+
+int EngineTableCursor::fieldPosition(const QString &field) const
 {
-    engineCall([&] { m_cursor.append(); });
+    return m_cursor.fieldIndex(field);
 }
 
-void EngineTableCursor::setFieldText(const QString &field, const QString &text)
+void EngineTableCursor::beginAppends()
+{
+    m_forms = TextForms();
+    engineCall([&] { m_appender = std::make_unique<dbengine::RecordAppender>(m_cursor); });
+}
+
+void EngineTableCursor::endAppends()
+{
+    // Done with, whether it finishes or not: a failed finish has undone it.
+    const std::unique_ptr<dbengine::RecordAppender> appender = std::move(m_appender);
+    if (appender)
+        engineCall([&] { appender->finish(); });
+}
+
+void EngineTableCursor::append()
 {
     engineCall([&] {
-        const int index = m_cursor.fieldIndex(field);
-        if (index < 0)
-            throw dbengine::EngineError(dbengine::ErrorCode::FieldNotFound,
-                                        QStringLiteral("Field '%1' not found.").arg(field));
-        m_cursor.setValue(index, valueOfText(m_cursor.fieldDef(index), text));
+        if (m_appender)
+            m_appender->start();
+        else
+            m_cursor.append();
+    });
+}
+
+void EngineTableCursor::setFieldText(int field, QStringView text)
+{
+    engineCall([&] {
+        const QVariant value = m_forms.valueOf(m_cursor.tableDef().fields.at(field), field, text);
+        if (m_appender)
+            m_appender->setValue(field, value);
+        else
+            m_cursor.setValue(field, value);
     });
 }
 
 void EngineTableCursor::post()
 {
-    engineCall([&] { m_cursor.post(); });
+    engineCall([&] {
+        if (m_appender)
+            m_appender->post();
+        else
+            m_cursor.post();
+    });
 }
 
 void EngineTableCursor::cancel()
 {
-    engineCall([&] { m_cursor.cancel(); });
+    // In a run of appends the next append starts a new record anyway.
+    if (!m_appender)
+        engineCall([&] { m_cursor.cancel(); });
 }
 
 int EngineTableCursor::recordCount() const
@@ -140,6 +110,7 @@ int EngineTableCursor::recordCount() const
 
 void EngineTableCursor::first()
 {
+    m_forms = TextForms();
     engineCall([&] { m_cursor.first(); });
 }
 
@@ -153,38 +124,9 @@ bool EngineTableCursor::eof() const
     return m_cursor.eof();
 }
 
-QString EngineTableCursor::fieldText(const QString &field) const
+QString EngineTableCursor::fieldText(int field) const
 {
-    return engineCall([&] {
-        const int index = m_cursor.fieldIndex(field);
-        if (index < 0)
-            throw dbengine::EngineError(dbengine::ErrorCode::FieldNotFound,
-                                        QStringLiteral("Field '%1' not found.").arg(field));
-        const QVariant value = m_cursor.value(index);
-        if (!value.isValid() || value.isNull())
-            return QString();
-        switch (m_cursor.fieldDef(index).type) {
-        case FieldType::Boolean:
-            return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-        case FieldType::Float:
-        case FieldType::Currency:
-            return numberLocale().toString(value.toDouble(), 'g', 15);
-        case FieldType::Integer:
-        case FieldType::AutoInc:
-            return QString::number(value.toInt());
-        case FieldType::Date:
-            return zul::DisplayFormats::localeDateTimeToText(
-                QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
-        case FieldType::DateTime:
-            return zul::DisplayFormats::localeDateTimeToText(value.toDateTime());
-        case FieldType::Time:
-            return zul::DisplayFormats::localeTimeToText(value.toTime());
-        case FieldType::Text:
-        case FieldType::Memo:
-            break;
-        }
-        return value.toString();
-    });
+    return engineCall([&] { return m_forms.textOf(m_cursor.tableDef().fields.at(field), field, m_cursor.value(field)); });
 }
 
 std::unique_ptr<TableCursor::Links> EngineTableCursor::links() const

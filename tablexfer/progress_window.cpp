@@ -10,11 +10,12 @@
 namespace tablexfer {
 
 namespace {
-constexpr int kRepaintIntervalMs = 50;
+constexpr int kRepaintIntervalMs = 100;
 }
 
-ProgressWindow::ProgressWindow(const QString &caption, int maximum)
-    : m_text(new QLabel(this))
+ProgressWindow::ProgressWindow(const QString &caption, int maximum, const QString &textPattern)
+    : m_textPattern(textPattern)
+    , m_text(new QLabel(this))
     , m_bar(new QProgressBar(this))
 {
     setWindowTitle(caption);
@@ -37,13 +38,13 @@ ProgressWindow::ProgressWindow(const QString &caption, int maximum)
     m_sinceRepaint.start();
 }
 
-void ProgressWindow::setProgress(int position, const QString &text)
+void ProgressWindow::setProgress(int position, int number)
 {
     if (m_sinceRepaint.elapsed() < kRepaintIntervalMs && position < m_bar->maximum())
         return;
     m_bar->setValue(position);
     if (!m_cancelled)
-        m_text->setText(text);
+        m_text->setText(m_textPattern.arg(number));
     QCoreApplication::processEvents();
     m_sinceRepaint.restart();
 }

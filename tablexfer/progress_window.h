@@ -14,14 +14,17 @@ class ProgressWindow : public QDialog
 {
     Q_OBJECT
 public:
-    ProgressWindow(const QString &caption, int maximum);
+    // The text line shows textPattern with a number for its "%1".
+    ProgressWindow(const QString &caption, int maximum, const QString &textPattern);
 
     // Moves the bar and the text; repaints and takes the user's clicks a few
-    // times a second, so that a long run stays responsive.
-    void setProgress(int position, const QString &text);
+    // times a second, so that a long run stays responsive and a fast one is
+    // not slowed down by its window.
+    void setProgress(int position, int number);
     bool cancelRequested() const { return m_cancelled; }
 
 private:
+    QString m_textPattern;
     QLabel *m_text;
     QProgressBar *m_bar;
     QElapsedTimer m_sinceRepaint;

@@ -26,6 +26,9 @@ TableCursor::Links::~Links() = default;
 
 namespace {
 
+// Lines are written to the export file in pieces of about this many characters.
+constexpr qsizetype kWriteChunk = 64 * 1024;
+
 Prompts &prompts()
 {
     static Prompts p;
@@ -99,26 +102,60 @@ private:
     bool m_open = true;
 };
 
+// The table's positions of named fields, looked up once; a name the table
+// lacks is refused when a value is first given to it or read from it.
+class FieldPositions
+{
+public:
+    FieldPositions(const TableCursor &table, const QStringList &names)
+        : m_names(names)
+    {
+        m_positions.reserve(names.size());
+        for (const QString &name : names)
+            m_positions << (name.isEmpty() ? -1 : table.fieldPosition(name));
+    }
+
+    qsizetype size() const { return m_names.size(); }
+    // False for an empty name, which skips its column.
+    bool isUsed(qsizetype j) const { return !m_names[j].isEmpty(); }
+
+    int operator[](qsizetype j) const
+    {
+        if (m_positions[j] < 0)
+            throw std::invalid_argument(QStringLiteral("Field '%1' not found.").arg(m_names[j]).toStdString());
+        return m_positions[j];
+    }
+
+private:
+    QStringList m_names;
+    QList<int> m_positions;
+};
+
 enum class RecordOutcome { Posted, Skipped, Failed };
 
-RecordOutcome importRecord(TableCursor &table, const QStringList &fields,
-                           const QStringList &fieldNames, const QStringList &extraFieldNames,
-                           const QStringList &extraValues)
+struct ImportFields
 {
-    if (fields.size() > fieldNames.size())
+    FieldPositions line;
+    FieldPositions extra;
+    const QStringList &extraValues;
+};
+
+RecordOutcome importRecord(TableCursor &table, const QList<QStringView> &values, const ImportFields &fields)
+{
+    if (values.size() > fields.line.size())
         throw std::invalid_argument(
             QStringLiteral("The line has %1 fields but only %2 field names were given.")
-                .arg(fields.size())
-                .arg(fieldNames.size())
+                .arg(values.size())
+                .arg(fields.line.size())
                 .toStdString());
     PendingRecord record(table);
     try {
-        for (qsizetype j = 0; j < fields.size(); ++j) {
-            if (!fieldNames[j].isEmpty())
-                table.setFieldText(fieldNames[j], fields[j]);
+        for (qsizetype j = 0; j < values.size(); ++j) {
+            if (fields.line.isUsed(j))
+                table.setFieldText(fields.line[j], values[j]);
         }
-        for (qsizetype k = 0; k < extraFieldNames.size(); ++k)
-            table.setFieldText(extraFieldNames[k], extraValues.value(k));
+        for (qsizetype k = 0; k < fields.extra.size(); ++k)
+            table.setFieldText(fields.extra[k], fields.extraValues.value(k));
     } catch (const EngineError &error) {
         showError(engineErrorText(error));
         return RecordOutcome::Failed;
@@ -136,6 +173,40 @@ RecordOutcome importRecord(TableCursor &table, const QStringList &fields,
         return skip ? RecordOutcome::Skipped : RecordOutcome::Failed;
     }
     return RecordOutcome::Posted;
+}
+
+// Appends the records of a text from record `first` on; false when an error
+// or the user stopped it.
+bool importRecords(const QString &caption, TableCursor &table, QStringView text, qsizetype first,
+                   const ImportFields &fields)
+{
+    const qsizetype count = CountRecords(text);
+    ProgressWindow progress(caption, int(count), QStringLiteral("Processing Import file line %1."));
+    RecordReader reader(text);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i < first) {
+            reader.skipRecord();
+            continue;
+        }
+        progress.setProgress(int(i), int(i));
+        if (progress.cancelRequested())
+            return false;
+        if (importRecord(table, reader.readRecord(), fields) == RecordOutcome::Failed)
+            return false;
+    }
+    return true;
+}
+
+// Writes the line of the current record of the table to `out`.
+void appendRecordLine(const TableCursor &table, const FieldPositions &fields, QString &out)
+{
+    for (qsizetype j = 0; j < fields.size(); ++j) {
+        if (j > 0)
+            out += u',';
+        if (fields.isUsed(j))
+            AppendValue(out, table.fieldText(fields[j]));
+    }
+    out += QLatin1String("\r\n");
 }
 
 } // namespace
@@ -165,22 +236,25 @@ bool ImportFile(const QString &caption, TableCursor &table, const QString &fileN
         showError(QStringLiteral("Specified import file (%1) is not a text file.").arg(info.fileName()));
         return false;
     }
-    const QList<QStringList> records = SplitRecords(*text);
-    if (records.isEmpty())
+    if (text->isEmpty())
         return true;
 
-    ProgressWindow progress(caption, int(records.size()));
-    const qsizetype start = qAbs(qint64(firstLine));
-    for (qsizetype i = start; i < records.size(); ++i) {
-        progress.setProgress(int(i), QStringLiteral("Processing Import file line %1.").arg(i));
-        if (progress.cancelRequested())
-            return false;
-        const RecordOutcome outcome =
-            importRecord(table, records[i], fieldNames, extraFieldNames, extraValues);
-        if (outcome == RecordOutcome::Failed)
-            return false;
+    ImportFields fields{FieldPositions(table, fieldNames), FieldPositions(table, extraFieldNames), extraValues};
+    table.beginAppends();
+    bool done = false;
+    try {
+        done = importRecords(caption, table, *text, qAbs(qint64(firstLine)), fields);
+    } catch (...) {
+        table.endAppends();
+        throw;
     }
-    return true;
+    try {
+        table.endAppends();
+    } catch (const EngineError &error) {
+        showError(engineErrorText(error));
+        return false;
+    }
+    return done;
 }
 
 bool ExportData(const QString &caption, const QString &fileName, TableCursor &table,
@@ -201,25 +275,26 @@ bool ExportData(const QString &caption, const QString &fileName, TableCursor &ta
                       .arg(info.fileName(), QStringLiteral("\n\n"), file.errorString()));
         return false;
     }
-    const QByteArray lineEnd = QByteArrayLiteral("\r\n");
-    file.write(fieldNames.join(u',').toUtf8() + lineEnd);
+    QString lines = fieldNames.join(u',') + QLatin1String("\r\n");
 
     bool complete = true;
     {
-        ProgressWindow progress(caption, table.recordCount());
+        const FieldPositions fields(table, fieldNames);
+        ProgressWindow progress(caption, table.recordCount(), QStringLiteral("Processing record %1"));
         int i = 0;
         for (table.first(); !table.eof(); table.next(), ++i) {
-            progress.setProgress(i + 1, QStringLiteral("Processing record %1").arg(i));
+            progress.setProgress(i + 1, i);
             if (progress.cancelRequested()) {
                 complete = false;
                 break;
             }
-            QStringList values;
-            values.reserve(fieldNames.size());
-            for (const QString &field : fieldNames)
-                values << (field.isEmpty() ? QString() : table.fieldText(field));
-            file.write(JoinValues(values).toUtf8() + lineEnd);
+            appendRecordLine(table, fields, lines);
+            if (lines.size() >= kWriteChunk) {
+                file.write(lines.toUtf8());
+                lines.resize(0);
+            }
         }
+        file.write(lines.toUtf8());
     }
     if (links)
         table.setLinks(*links);

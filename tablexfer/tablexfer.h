@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <functional>
 #include <memory>
@@ -38,19 +39,29 @@ private:
 // The engine's code for a second record with the same unique key.
 inline constexpr int KeyViolation = 9729;
 
-// What the operations need of a table cursor. Engine failures are raised as
-// EngineError; any other failure (a field the table does not have, a text
-// that a field cannot take) as another std::exception.
+// What the operations need of a table cursor. Fields are addressed by the
+// positions that fieldPosition gives for their names. Engine failures are
+// raised as EngineError; any other failure (a text that a field cannot take)
+// as another std::exception.
 class TABLEXFER_EXPORT TableCursor
 {
 public:
     virtual ~TableCursor();
 
+    // The position of a field, -1 when the table has no field of that name.
+    virtual int fieldPosition(const QString &field) const = 0;
+
+    // A run of appends: between the two calls the cursor may write the
+    // records together and tell its views once, at the end. What was posted
+    // in the run stays posted; endAppends raises an EngineError when that
+    // cannot be done.
+    virtual void beginAppends() = 0;
+    virtual void endAppends() = 0;
     // A new empty record becomes current; post() writes it, cancel() drops it.
     virtual void append() = 0;
     // Gives a field the value a text stands for, converted by the field's
     // type (empty text: no value).
-    virtual void setFieldText(const QString &field, const QString &text) = 0;
+    virtual void setFieldText(int field, QStringView text) = 0;
     virtual void post() = 0;
     virtual void cancel() = 0;
 
@@ -60,7 +71,7 @@ public:
     virtual void next() = 0;
     virtual bool eof() const = 0;
     // A field of the current record in its default text form.
-    virtual QString fieldText(const QString &field) const = 0;
+    virtual QString fieldText(int field) const = 0;
 
     // The cursor's master source, master fields, filter flag and filter
     // text, noted as a whole and assigned back later.

@@ -4,12 +4,12 @@
 //   bench_grid [folder]   (the sample databases are made there once)
 
 #include "games_grid.h"
-#include "sample_games.h"
 
 #include "foundation/common_vars.h"
 #include "platform/dbengine/cursor.h"
 #include "platform/dbengine/database.h"
 #include "platform/grid/grid_view.h"
+#include "tools/sample_data/sample_data.h"
 
 #include <QApplication>
 #include <QDir>
@@ -100,7 +100,7 @@ Figures measure(const QString &folder, int games)
     dbengine::Database db(folder, name);
     db.open();
     if (fresh)
-        gallery::FillSampleGames(db, games);
+        sample::FillSampleData(db, {.games = games});
     const QString file = db.filePath();
     Figures figures;
 

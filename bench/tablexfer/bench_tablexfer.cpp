@@ -14,7 +14,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -54,26 +57,89 @@ void fill(dbengine::Database &db)
     transaction.commit();
 }
 
-qint64 timed(const std::function<bool()> &work)
+// Wall time and processor time (user + system) of one step, in ms.
+struct Timing
+{
+    qint64 wall = 0;
+    qint64 processor = 0;
+};
+
+// Processor time used so far by this process or by its finished children.
+qint64 processorMs(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto ms = [](const timeval &t) { return qint64(t.tv_sec) * 1000 + t.tv_usec / 1000; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Times a step of ours (processor time of this process) or of the
+// command-line program (processor time of the children it waited for).
+Timing timed(int who, const std::function<bool()> &work)
 {
     QElapsedTimer timer;
+    const qint64 processorBefore = processorMs(who);
     timer.start();
     if (!work()) {
         std::fprintf(stderr, "step failed\n");
         std::exit(1);
     }
-    return timer.elapsed();
+    return {timer.elapsed(), processorMs(who) - processorBefore};
 }
 
-bool sqliteCli(const QString &dbFile, const QString &script)
+void printRatio(const char *step, const char *ours, const Timing &our, const char *theirs, const Timing &their)
+{
+    std::printf("%s: %s %6lld ms (processor %6lld ms), %s %6lld ms (processor %6lld ms); "
+                "ratio wall %.2f, processor %.2f\n",
+                step, ours, static_cast<long long>(our.wall), static_cast<long long>(our.processor), theirs,
+                static_cast<long long>(their.wall), static_cast<long long>(their.processor),
+                double(our.wall) / double(qMax<qint64>(their.wall, 1)),
+                double(our.processor) / double(qMax<qint64>(their.processor, 1)));
+}
+
+// Runs a script in the command-line program; its output, when asked for.
+// Its messages are dropped: importing into a table with one column more than
+// the file, it notes the missing column once per line.
+bool sqliteCli(const QString &dbFile, const QString &script, QByteArray *output = nullptr)
 {
     QProcess cli;
+    cli.setStandardErrorFile(QProcess::nullDevice());
+    if (!output)
+        cli.setStandardOutputFile(QProcess::nullDevice());
     cli.start("sqlite3", {"-batch", dbFile});
     if (!cli.waitForStarted())
         return false;
     cli.write(script.toUtf8());
     cli.closeWriteChannel();
-    return cli.waitForFinished(-1) && cli.exitCode() == 0;
+    const bool done = cli.waitForFinished(-1) && cli.exitCode() == 0;
+    if (output)
+        *output = cli.readAllStandardOutput();
+    return done;
+}
+
+// The definition of the engine's expenses table (types, indexes, the
+// auto-increment key) with the key moved to the end, so that the
+// command-line program's .import fills the other columns in order and
+// leaves the key to the table, as ImportFile does.
+QString keyLastTable(const QString &dbFile)
+{
+    QByteArray schema;
+    if (!sqliteCli(dbFile, ".schema zul_expenses\n", &schema))
+        return {};
+    QString sql = QString::fromUtf8(schema);
+    const QString key = "\"Key\" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL";
+    if (!sql.contains(key + ", ") || !sql.contains(");"))
+        return {};
+    sql.remove(key + ", ");
+    sql.insert(sql.indexOf(");"), ", " + key);
+    return sql;
+}
+
+qint64 rowCount(const QString &dbFile, const QString &table)
+{
+    QByteArray count;
+    sqliteCli(dbFile, QString("SELECT count(*) FROM %1;\n").arg(table), &count);
+    return count.trimmed().toLongLong();
 }
 
 } // namespace
@@ -97,7 +163,7 @@ int main(int argc, char **argv)
     expenses.open();
     tablexfer::EngineTableCursor from(expenses);
     const QString ourFile = dir.filePath("ours.csv");
-    const qint64 ourExport = timed([&] {
+    const Timing ourExport = timed(RUSAGE_SELF, [&] {
         return tablexfer::ExportData("Exporting", ourFile, from, kFields, false);
     });
 
@@ -108,7 +174,7 @@ int main(int argc, char **argv)
     imported.setTableName("zul_expenses");
     imported.open();
     tablexfer::EngineTableCursor into(imported);
-    const qint64 ourImport = timed([&] {
+    const Timing ourImport = timed(RUSAGE_SELF, [&] {
         dbengine::Transaction transaction(target);
         const bool done = tablexfer::ImportFile("Importing", into, ourFile, kFields, {}, {}, 1);
         transaction.commit();
@@ -119,25 +185,43 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // The command-line program: the same columns out and back in.
+    // The command-line program: the same columns out and back in, in rowid
+    // order into a table without types or indexes, and in the cursor's order
+    // (its primary index) into a table of the same definition.
     const QString columns = kFields.join(',');
     const QString cliFile = dir.filePath("cli.csv");
-    const qint64 cliExport = timed([&] {
-        return sqliteCli(source.filePath(), QString(".headers on\n.mode csv\n.output %1\nSELECT %2 FROM zul_expenses;\n")
-                                                .arg(cliFile, columns));
+    const QString exportScript(".headers on\n.mode csv\n.output %1\nSELECT %2 FROM zul_expenses%3;\n");
+    const Timing cliExport = timed(RUSAGE_CHILDREN, [&] {
+        return sqliteCli(source.filePath(), exportScript.arg(cliFile, columns, QString()));
     });
-    const QString cliTarget = dir.filePath("cli.db");
-    sqliteCli(cliTarget, QString("CREATE TABLE e(%1);\n").arg(columns));
-    const qint64 cliImport = timed([&] {
-        return sqliteCli(cliTarget, QString(".mode csv\n.import --skip 1 %1 e\n").arg(cliFile));
+    const QString cliOrderedFile = dir.filePath("cli_ordered.csv");
+    const Timing cliOrderedExport = timed(RUSAGE_CHILDREN, [&] {
+        return sqliteCli(source.filePath(),
+                         exportScript.arg(cliOrderedFile, columns, " ORDER BY ExpYear, ExpDate, Key"));
     });
 
+    const QString importScript(".mode csv\n.import --skip 1 %1 %2\n");
+    const QString cliBare = dir.filePath("cli_bare.db");
+    sqliteCli(cliBare, QString("CREATE TABLE e(%1);\n").arg(columns));
+    const Timing cliImport = timed(RUSAGE_CHILDREN, [&] { return sqliteCli(cliBare, importScript.arg(cliFile, "e")); });
+    const QString cliSame = dir.filePath("cli_same.db");
+    const QString sameTable = keyLastTable(target.filePath());
+    if (sameTable.isEmpty() || !sqliteCli(cliSame, sameTable)) {
+        std::fprintf(stderr, "cannot make the expenses table for the command-line program\n");
+        return 1;
+    }
+    const Timing cliSameImport = timed(RUSAGE_CHILDREN, [&] {
+        return sqliteCli(cliSame, importScript.arg(cliOrderedFile, "zul_expenses"));
+    });
+    if (rowCount(cliBare, "e") != kRows || rowCount(cliSame, "zul_expenses") != kRows) {
+        std::fprintf(stderr, "the command-line program imported too few rows\n");
+        return 1;
+    }
+
     std::printf("%d expenses\n", kRows);
-    std::printf("export: ExportData %6lld ms, sqlite3 .mode csv %6lld ms, ratio %.2f\n",
-                static_cast<long long>(ourExport), static_cast<long long>(cliExport),
-                double(ourExport) / double(qMax<qint64>(cliExport, 1)));
-    std::printf("import: ImportFile %6lld ms, sqlite3 .import   %6lld ms, ratio %.2f\n",
-                static_cast<long long>(ourImport), static_cast<long long>(cliImport),
-                double(ourImport) / double(qMax<qint64>(cliImport, 1)));
+    printRatio("export", "ExportData", ourExport, "sqlite3 .mode csv, rowid order", cliExport);
+    printRatio("export", "ExportData", ourExport, "sqlite3 .mode csv, index order", cliOrderedExport);
+    printRatio("import", "ImportFile", ourImport, "sqlite3 .import, bare table", cliImport);
+    printRatio("import", "ImportFile", ourImport, "sqlite3 .import, same table", cliSameImport);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/engine_error.h"
+#include "platform/dbengine/row_insert.h"
 #include "platform/dbengine/sqlite_access.h"
 
 #include <QHash>
@@ -58,7 +59,7 @@ struct Cursor::Private
     bool streamDone = false;
     std::optional<int> count;
     std::optional<Statement> byRowid;
-    std::optional<Statement> insertRow;
+    std::optional<RowInserter> insertRow;
     std::optional<Statement> updateRow;
     std::optional<Statement> deleteRow;
     QHash<int, Values> rowCache;
@@ -413,24 +414,39 @@ struct Cursor::Private
     {
         if (insertRow)
             return;
-        QStringList columns;
-        QStringList placeholders;
         QStringList assignments;
         for (qsizetype i = 0; i < def.fields.size(); ++i) {
-            if (def.fields[i].type == FieldType::AutoInc)
-                continue;
-            columns << QuoteIdentifier(def.fields[i].name);
-            placeholders << QStringLiteral("?%1").arg(i + 1);
-            assignments << QStringLiteral("%1 = ?%2").arg(QuoteIdentifier(def.fields[i].name)).arg(i + 1);
+            if (def.fields[i].type != FieldType::AutoInc)
+                assignments << QStringLiteral("%1 = ?%2").arg(QuoteIdentifier(def.fields[i].name)).arg(i + 1);
         }
         const QString name = QuoteIdentifier(def.name);
-        insertRow.emplace(connection(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                            .arg(name, columns.join(QStringLiteral(", ")),
-                                                 placeholders.join(QStringLiteral(", "))));
+        insertRow.emplace(connection(), def);
         updateRow.emplace(connection(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
                                             .arg(name, assignments.join(QStringLiteral(", ")))
                                             .arg(def.fields.size() + 1));
         deleteRow.emplace(connection(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(name));
+    }
+
+    // The values of a record about to be appended: none, but the detail
+    // fields of the master link, which get the master's values.
+    Values newRecord() const
+    {
+        Values record(def.fields.size());
+        if (linkActive()) {
+            const QStringList detail = link.detailFields.isEmpty() ? link.masterFields : link.detailFields;
+            const Values master = currentMasterValues();
+            for (qsizetype i = 0; i < detail.size(); ++i)
+                record[requireField(detail[i])] = master[i];
+        }
+        return record;
+    }
+
+    void fillAutoInc(Values &record, qint64 rowid) const
+    {
+        for (qsizetype i = 0; i < def.fields.size(); ++i) {
+            if (def.fields[i].type == FieldType::AutoInc)
+                record[i] = int(rowid);
+        }
     }
 
     void dropStatements()
@@ -793,15 +809,7 @@ void Cursor::setValue(int field, const QVariant &value)
     if (!isEditing())
         throw EngineError(ErrorCode::NotEditing,
                           QStringLiteral("Table %1 is not in edit or insert mode").arg(d->def.name));
-    if (field < 0 || field >= fieldCount())
-        throw EngineError(ErrorCode::FieldNotFound,
-                          QStringLiteral("Field number %1 not found in table %2").arg(field).arg(d->def.name));
-    const FieldDef &def = d->def.fields[field];
-    if (def.type == FieldType::AutoInc)
-        throw EngineError(ErrorCode::ReadOnlyField,
-                          QStringLiteral("Field %1 of table %2 is assigned by the engine and cannot be changed")
-                              .arg(def.name, d->def.name));
-    d->buffer[field] = ToFieldValue(value, def);
+    d->buffer[field] = WritableFieldValue(d->def, field, value);
     d->modified = true;
     emit fieldChanged(field);
 }
@@ -839,15 +847,30 @@ void Cursor::append()
 {
     d->requireOpen();
     d->checkBrowseMode();
-    d->buffer = Values(d->def.fields.size());
-    if (d->linkActive()) {
-        const QStringList detail = d->link.detailFields.isEmpty() ? d->link.masterFields : d->link.detailFields;
-        const Values master = d->currentMasterValues();
-        for (qsizetype i = 0; i < detail.size(); ++i)
-            d->buffer[d->requireField(detail[i])] = master[i];
-    }
+    d->buffer = d->newRecord();
     d->modified = false;
     d->setState(State::Insert);
+    d->announceMove();
+}
+
+QList<QVariant> Cursor::startAppending()
+{
+    d->requireOpen();
+    d->checkBrowseMode();
+    return d->newRecord();
+}
+
+void Cursor::appendingDone(qint64 lastRowid)
+{
+    d->resetRows();
+    if (lastRowid > 0 && d->fetch(lastRowid, d->values)) {
+        d->hasCurrent = true;
+        d->currentRowid = lastRowid;
+        d->bof = d->eof = false;
+    } else {
+        d->reloadCurrent();
+    }
+    emit rowsReset();
     d->announceMove();
 }
 
@@ -872,32 +895,23 @@ void Cursor::post()
         throw EngineError(ErrorCode::NotEditing,
                           QStringLiteral("Table %1 is not in edit or insert mode").arg(d->def.name));
     emit aboutToPost();
-    for (qsizetype i = 0; i < d->def.fields.size(); ++i) {
-        const FieldDef &field = d->def.fields[i];
-        if (field.required && field.type != FieldType::AutoInc && !d->buffer[i].isValid())
-            throw EngineError(ErrorCode::RequiredField,
-                              QStringLiteral("Field %1 of table %2 requires a value").arg(field.name, d->def.name));
-    }
     d->prepareWrites();
-    const bool inserting = d->state == State::Insert;
-    Statement &write = inserting ? *d->insertRow : *d->updateRow;
-    for (qsizetype i = 0; i < d->def.fields.size(); ++i) {
-        if (d->def.fields[i].type != FieldType::AutoInc)
-            write.bind(int(i + 1), d->buffer[i]);
-    }
-    if (!inserting)
-        write.bindInt64(int(d->def.fields.size() + 1), d->currentRowid);
-    write.step(d->postContext);
-    write.reset();
-    if (inserting) {
-        d->currentRowid = sqlite3_last_insert_rowid(d->connection().handle());
+    if (d->state == State::Insert) {
+        d->currentRowid = d->insertRow->insert(d->buffer, d->postContext);
+        d->fillAutoInc(d->buffer, d->currentRowid);
+    } else {
+        CheckRequiredFields(d->def, d->buffer);
+        Statement &write = *d->updateRow;
         for (qsizetype i = 0; i < d->def.fields.size(); ++i) {
-            if (d->def.fields[i].type == FieldType::AutoInc)
-                d->buffer[i] = int(d->currentRowid);
+            if (d->def.fields[i].type != FieldType::AutoInc)
+                write.bind(int(i + 1), d->buffer[i]);
         }
-    } else if (sqlite3_changes(d->connection().handle()) == 0) {
-        throw EngineError(ErrorCode::NoCurrentRecord,
-                          QStringLiteral("%1: the record was deleted in the meantime").arg(d->postContext));
+        write.bindInt64(int(d->def.fields.size() + 1), d->currentRowid);
+        write.step(d->postContext);
+        write.reset();
+        if (sqlite3_changes(d->connection().handle()) == 0)
+            throw EngineError(ErrorCode::NoCurrentRecord,
+                              QStringLiteral("%1: the record was deleted in the meantime").arg(d->postContext));
     }
     d->hasCurrent = true;
     d->values = std::move(d->buffer);

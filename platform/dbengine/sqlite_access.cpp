@@ -166,6 +166,7 @@ struct Connection::Private
     sqlite3 *db = nullptr;
     QString filePath;
     QSet<QString> changed;
+    quint64 changesTaken = 0;  // counts the calls of takeChangedTables
     QSet<QString> preparing;
 };
 
@@ -263,6 +264,7 @@ void Connection::close()
         d->db = nullptr;
     }
     d->changed.clear();
+    ++d->changesTaken;
 }
 
 bool Connection::isOpen() const
@@ -362,6 +364,7 @@ EngineError Connection::error(int resultCode, const QString &context) const
 
 QSet<QString> Connection::takeChangedTables()
 {
+    ++d->changesTaken;
     return std::exchange(d->changed, {});
 }
 
@@ -369,6 +372,11 @@ void Connection::markChanged(const QSet<QString> &tables)
 {
     if (!d->changed.contains(tables))
         d->changed.unite(tables);
+}
+
+quint64 Connection::changesTaken() const
+{
+    return d->changesTaken;
 }
 
 QSet<QString> Connection::takePreparedWrites()
@@ -405,6 +413,7 @@ Statement::Statement(Statement &&other) noexcept
     : m_connection(other.m_connection)
     , m_stmt(std::exchange(other.m_stmt, nullptr))
     , m_writes(std::move(other.m_writes))
+    , m_markedUntil(other.m_markedUntil)
     , m_bytes(std::move(other.m_bytes))
 {
 }
@@ -416,6 +425,7 @@ Statement &Statement::operator=(Statement &&other) noexcept
         m_connection = other.m_connection;
         m_stmt = std::exchange(other.m_stmt, nullptr);
         m_writes = std::move(other.m_writes);
+        m_markedUntil = other.m_markedUntil;
         m_bytes = std::move(other.m_bytes);
     }
     return *this;
@@ -504,8 +514,11 @@ bool Statement::step(const QString &context)
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
-    if (!m_writes.isEmpty())
+    // A statement run again and again marks its tables once until they are taken.
+    if (!m_writes.isEmpty() && m_markedUntil != m_connection->changesTaken()) {
         m_connection->markChanged(m_writes);
+        m_markedUntil = m_connection->changesTaken();
+    }
     if (rc == SQLITE_DONE)
         return false;
     const EngineError failure = m_connection->error(sqlite3_extended_errcode(m_connection->handle()),

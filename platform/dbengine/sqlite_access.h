@@ -55,6 +55,8 @@ public:
     EngineError error(int resultCode, const QString &context) const;
     // The tables written by statements run since the last call.
     QSet<QString> takeChangedTables();
+    // How often the changed tables were taken (or forgotten on close).
+    quint64 changesTaken() const;
     void markChanged(const QSet<QString> &tables);
     // The tables that the statement being prepared writes (set while preparing).
     QSet<QString> takePreparedWrites();
@@ -103,6 +105,8 @@ private:
     Connection *m_connection;
     sqlite3_stmt *m_stmt;
     QSet<QString> m_writes;
+    // changesTaken() when the statement last marked its writes as changes.
+    quint64 m_markedUntil = ~quint64(0);
     // Bound texts stay here until they are bound again, so that SQLite reads
     // them in place instead of copying each one.
     QList<QByteArray> m_bytes;

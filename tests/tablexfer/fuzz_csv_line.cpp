@@ -2,7 +2,7 @@
 // back is consistent: nothing is invented, and a joined record splits again
 // into the same fields.
 
-#include "tablexfer/csv_line.h"
+#include "csv_records.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QList<QStringList> records = tablexfer::SplitRecords(text);
+    const QList<QStringList> records = SplitAll(text);
+    if (tablexfer::CountRecords(text) != records.size())
+        std::abort();
     qsizetype characters = 0;
     for (const QStringList &record : records) {
         if (record.isEmpty())
@@ -21,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QStringList expected = record;
         while (expected.size() > 1 && expected.back().isEmpty())
             expected.removeLast(); // a trailing empty field is not written back
-        const QList<QStringList> again = tablexfer::SplitRecords(tablexfer::JoinValues(expected) + QStringLiteral("\r\n"));
+        const QList<QStringList> again = SplitAll(JoinLine(expected) + QStringLiteral("\r\n"));
         if (again.size() != 1 || again.front() != expected)
             std::abort();
     }

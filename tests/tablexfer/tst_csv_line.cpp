@@ -1,10 +1,6 @@
-#include "tablexfer/csv_line.h"
+#include "csv_records.h"
 
 #include <QtTest>
-
-using tablexfer::JoinValues;
-using tablexfer::QuoteValue;
-using tablexfer::SplitRecords;
 
 class TestCsvLine : public QObject
 {
@@ -43,7 +39,8 @@ void TestCsvLine::split()
 {
     QFETCH(QString, text);
     QFETCH(QList<QStringList>, records);
-    QCOMPARE(SplitRecords(text), records);
+    QCOMPARE(SplitAll(text), records);
+    QCOMPARE(tablexfer::CountRecords(text), records.size());
 }
 
 void TestCsvLine::quote_data()
@@ -61,8 +58,10 @@ void TestCsvLine::quote()
 {
     QFETCH(QString, value);
     QFETCH(QString, written);
-    QCOMPARE(QuoteValue(value), written);
-    QCOMPARE(SplitRecords(JoinValues({value, "end"})), (QList<QStringList>{{value, "end"}}));
+    QString line = "x,";
+    tablexfer::AppendValue(line, value);
+    QCOMPARE(line, "x," + written);
+    QCOMPARE(SplitAll(JoinLine({value, "end"})), (QList<QStringList>{{value, "end"}}));
 }
 
 QTEST_GUILESS_MAIN(TestCsvLine)

@@ -56,6 +56,11 @@ private slots:
     void init();
     void cleanup();
     void exportThenImportTwoFields();
+    void importLeavesTheLastRecordCurrent();
+    void numberTexts_data();
+    void numberTexts();
+    void exportedNumbersTakeTheRegionalForm_data();
+    void exportedNumbersTakeTheRegionalForm();
     void roundTripKeepsEveryValue_data();
     void roundTripKeepsEveryValue();
     void keyViolation_data();
@@ -166,6 +171,47 @@ void TestTableXfer::exportThenImportTwoFields()
     QCOMPARE(m_shows.shown, 2);
 }
 
+void TestTableXfer::importLeavesTheLastRecordCurrent()
+{
+    addItem("Zulu", 26);
+    m_items->first();
+    EngineTableCursor table(*m_items);
+    QVERIFY(tablexfer::ImportFile("Importing", table, writeFile("Beta,2\nAlpha,1\n"), {"Name", "Count"}, {}, {}, 0));
+    QCOMPARE(m_items->state(), Cursor::State::Browse);
+    QCOMPARE(m_items->value("Name").toString(), "Alpha");
+    QCOMPARE(m_items->recNo(), 0);
+}
+
+void TestTableXfer::numberTexts_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("price");
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QTest::newRow("plain") << us << QByteArray("7,2.5") << 7 << 2.5;
+    QTest::newRow("leading zeros and blanks") << us << QByteArray(" 007 ,0010.250") << 7 << 10.25;
+    QTest::newRow("signs") << us << QByteArray("-3,-0.5") << -3 << -0.5;
+    QTest::newRow("no whole part") << us << QByteArray("0,.75") << 0 << 0.75;
+    QTest::newRow("exponent") << us << QByteArray("12,1.5e2") << 12 << 150.0;
+    QTest::newRow("decimal comma") << german << QByteArray("4,\"2,5\"") << 4 << 2.5;
+    QTest::newRow("point is a group separator") << german << QByteArray("5,2.500") << 5 << 2500.0;
+}
+
+void TestTableXfer::numberTexts()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QByteArray, line);
+    QFETCH(int, count);
+    QFETCH(double, price);
+    QLocale::setDefault(locale);
+    EngineTableCursor table(*m_items);
+    QVERIFY(tablexfer::ImportFile("Importing", table, writeFile(line), {"Count", "Price"}, {"Name"}, {"x"}, 0));
+    QCOMPARE(m_items->value("Count").toInt(), count);
+    QCOMPARE(m_items->value("Price").toDouble(), price);
+}
+
 void TestTableXfer::roundTripKeepsEveryValue_data()
 {
     QTest::addColumn<QLocale>("locale");
@@ -271,6 +317,43 @@ void TestTableXfer::firstLine()
     // The second position is skipped, so the header's "Count" goes nowhere.
     QVERIFY(tablexfer::ImportFile("Importing", table, file, {"Name", ""}, {}, {}, firstLine));
     QCOMPARE(names(), expected);
+}
+
+void TestTableXfer::exportedNumbersTakeTheRegionalForm_data()
+{
+    QTest::addColumn<double>("price");
+    QTest::addColumn<QString>("text");
+    // Where digits alone do not do, the text is the locale's own.
+    const auto regional = [](double value) {
+        QLocale us(QLocale::English, QLocale::UnitedStates);
+        us.setNumberOptions(QLocale::OmitGroupSeparator);
+        return us.toString(value, 'g', 15);
+    };
+    QTest::newRow("cents") << 10.25 << "10.25";
+    QTest::newRow("whole") << 2500.0 << "2500";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("small") << 0.0001 << "0.0001";
+    QTest::newRow("smaller, with exponent") << 0.00001 << regional(0.00001);
+    QTest::newRow("15 digits") << 123456789012.345 << "123456789012.345";
+    QTest::newRow("17 digits rounded to 15") << 0.1 + 0.2 << "0.3";
+    QTest::newRow("tie in the 15th digit") << 8734486247637.125 << regional(8734486247637.125);
+    QTest::newRow("large, with exponent") << 1e15 << regional(1e15);
+}
+
+void TestTableXfer::exportedNumbersTakeTheRegionalForm()
+{
+    QFETCH(double, price);
+    QFETCH(QString, text);
+    m_items->append();
+    m_items->setValue("Name", "Priced");
+    m_items->setValue("Price", price);
+    m_items->post();
+    EngineTableCursor table(*m_items);
+    const QString file = m_dir.filePath("price.csv");
+    QVERIFY(tablexfer::ExportData("Exporting", file, table, {"Price"}, false));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(written.readAll()), "Price\r\n" + text + "\r\n");
 }
 
 void TestTableXfer::emptyFileShowsNothing()

@@ -5,7 +5,6 @@
 //                    [--filter-year YYYY] [--expand] [--screenshot file.png]
 
 #include "games_grid.h"
-#include "sample_games.h"
 
 #include "foundation/common_vars.h"
 #include "foundation/db_log.h"
@@ -14,6 +13,7 @@
 #include "platform/dbengine/database.h"
 #include "platform/grid/grid_print.h"
 #include "platform/grid/grid_view.h"
+#include "tools/sample_data/sample_data.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -123,7 +123,7 @@ int main(int argc, char *argv[])
     dbengine::Database db(folderPath, name);
     db.open();
     if (fresh)
-        gallery::FillSampleGames(db, std::max(0, parser.value(rows).toInt()));
+        sample::FillSampleData(db, {.games = std::max(1, parser.value(rows).toInt())});
     dbengine::Cursor cursor(db);
     cursor.setTableName(QStringLiteral("zul_games"));
     cursor.open();

@@ -1,13 +1,20 @@
-#include "start/update_agent.h"
+#include "platform/updagent/updagent_loader.h"
 
 #include "foundation/common_vars.h"
+#include "foundation/config.h"
 #include "foundation/db_log.h"
 #include "foundation/messages.h"
+#include "foundation/version.h"
 #include "platform/updagent/updagent.h"
 
 #include <QLibrary>
 
 namespace zul {
+
+QString VersionListAddress()
+{
+    return ReadConfigText(QStringLiteral("VersionListAddress"), QStringLiteral(ZUL_VERSION_LIST_URL));
+}
 
 bool RunUpdateCheck(const QString &productName, const QString &versionListUrl,
                     const QString &productCode, const QString &currentVersion, bool &checkCompleted)

@@ -1,0 +1,26 @@
+#include "guide/player/tutorial_script.h"
+#include "guide/player/tutorial_window.h"
+#include "foundation/messages.h"
+
+#include <QApplication>
+#include <QFile>
+
+// Each tutorial program carries its own page as the resource below.
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Whistlebook Tutorial"));
+
+    QFile page(QStringLiteral(":/tutorial/script.html"));
+    const std::optional<zul::tutorial::TutorialScript> script =
+        page.open(QIODevice::ReadOnly) ? zul::tutorial::ParseTutorialScript(QString::fromUtf8(page.readAll()))
+                                       : std::nullopt;
+    if (!script) {
+        zul::Messages::showUnlogged(zul::MessageKind::Error,
+                                    QStringLiteral("This tutorial is damaged. Please reinstall the application."));
+        return 1;
+    }
+    zul::tutorial::TutorialWindow window(*script);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class QToolButton;
+
+namespace scheduler {
+class Scheduler;
+struct HitResult;
+struct TimeSpan;
+}
+
+namespace zul {
+
+class TDataMod;
+struct MainActions;
+
+// The calendar panel: every game as an event of the Day, Week or Month
+// calendar, with its tool row (print, Today, Day, Week, Month, New, Edit,
+// Delete) and its context menu. A game moved or resized on the calendar gets
+// its date, year, time and duration from the event's new start and finish.
+class CalendarPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CalendarPanel(TDataMod &data, const MainActions &actions, QWidget *parent = nullptr);
+
+    scheduler::Scheduler *calendar() const { return m_calendar; }
+    // Connects the calendar to the games cursor (once the data is open).
+    void showGames();
+
+    // The tool row's Edit and Delete buttons.
+    void setRecordButtonsEnabled(bool enabled);
+    // Both are enabled exactly when an event is selected.
+    void updateRecordButtons();
+    QToolButton *editButton() const { return m_edit; }
+    QToolButton *deleteButton() const { return m_delete; }
+
+    // Moves the calendar to today in the arrangement that suits the shown
+    // range, and selects the whole of today.
+    void goToToday();
+
+signals:
+    // The current game of the games cursor is to be deleted (it was located
+    // from an event of the calendar).
+    void deleteGameRequested();
+
+private:
+    void deleteSelectedGame();
+    void deleteGameUnderMouse();
+    void showContextMenu(const scheduler::HitResult &hit, const QPoint &globalPos);
+    void gameSpanChanged(const QVariant &id, const scheduler::TimeSpan &span);
+    void failed(const QString &message);
+
+    TDataMod &m_data;
+    const MainActions &m_actions;
+    scheduler::Scheduler *m_calendar;
+    QToolButton *m_edit;
+    QToolButton *m_delete;
+    QMenu *m_menu;
+};
+
+} // namespace zul

@@ -1,0 +1,116 @@
+#include "main/record_deletion.h"
+
+#include "foundation/db_log.h"
+#include "foundation/messages.h"
+#include "main/zul_datamodule.h"
+#include "platform/dbengine/database.h"
+#include "platform/dbengine/engine_error.h"
+#include "platform/dbengine/query.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace zul {
+
+namespace {
+
+const QString kParagraph = QStringLiteral("\n\n");
+
+// The busy mouse cursor while a deletion runs.
+class BusyCursor
+{
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+void runLogged(dbengine::Database &db, const QString &sql, qint32 gameKey)
+{
+    dbengine::Query query(db);
+    query.setLogger([](const QString &statement) { WriteLog(QStringLiteral("Executing Query: %1").arg(statement)); });
+    query.setSql(sql);
+    query.bindValue(QStringLiteral("GameKey"), gameKey);
+    query.execute();
+}
+
+// The expenses and sanctions of a game, in one transaction.
+void deleteGameDetails(dbengine::Database &db, qint32 gameKey)
+{
+    dbengine::Transaction transaction(db);
+    runLogged(db, QStringLiteral("DELETE FROM zul_expenses WHERE GameKey = :GameKey"), gameKey);
+    runLogged(db, QStringLiteral("DELETE FROM zul_sanctions WHERE GameKey = :GameKey"), gameKey);
+    transaction.commit();
+}
+
+} // namespace
+
+bool DeleteCurrentGame(TDataMod &data, const std::function<void()> &expensesChanged)
+{
+    dbengine::Cursor &games = data.tableGames;
+    if (games.isEmpty())
+        return false;
+    const QString description = games.value(QStringLiteral("Description")).toString();
+    if (!Messages::confirm(QStringLiteral("Are you sure you wish to remove \"%1\"?").arg(description)))
+        return false;
+    const qint32 gameKey = games.value(QStringLiteral("GameKey")).toInt();
+    WriteLog(QStringLiteral("Deleting \"%1\" (%2)").arg(description).arg(gameKey));
+
+    {
+        BusyCursor busy;
+        try {
+            deleteGameDetails(data.zulDB, gameKey);
+        } catch (const dbengine::EngineError &error) {
+            Messages::error(QStringLiteral("Unable to remove records related to this game:") + kParagraph + error.message()
+                            + kParagraph + QStringLiteral("Please restart the program and try the operation again."));
+            return false;
+        }
+    }
+    if (expensesChanged)
+        expensesChanged();
+    try {
+        games.deleteRecord();
+    } catch (const dbengine::EngineError &error) {
+        Messages::error(QStringLiteral("Error deleting \"%1\" record from table.").arg(description) + kParagraph
+                        + QStringLiteral("%1 - %2").arg(error.code()).arg(error.message()));
+        return false;
+    }
+    return true;
+}
+
+bool DeleteCurrentExpense(TDataMod &data)
+{
+    dbengine::Cursor &expenses = data.tableExpenses;
+    if (expenses.isEmpty())
+        return false;
+    const QString description = expenses.value(QStringLiteral("Description")).toString();
+    if (!Messages::confirm(QStringLiteral("Are you sure you wish to remove the %1 expense?").arg(description)))
+        return false;
+    try {
+        expenses.deleteRecord();
+    } catch (const dbengine::EngineError &error) {
+        Messages::error(QStringLiteral("Unable to delete expense record: %1").arg(error.message()));
+        return false;
+    }
+    return true;
+}
+
+bool DeleteCurrentLocation(TDataMod &data)
+{
+    dbengine::Cursor &locations = data.tableLocations;
+    if (locations.isEmpty())
+        return false;
+    const QString location = locations.value(QStringLiteral("Location")).toString();
+    if (!Messages::confirm(QStringLiteral("Are you sure you wish to remove %1?").arg(location)))
+        return false;
+    try {
+        locations.deleteRecord();
+    } catch (const dbengine::EngineError &error) {
+        Messages::error(QStringLiteral("Unable to delete location record: %1").arg(error.message()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace zul

@@ -1,0 +1,426 @@
+#include "main/zul_main_main.h"
+
+#include "foundation/application.h"
+#include "foundation/clock.h"
+#include "foundation/common_vars.h"
+#include "foundation/config.h"
+#include "foundation/db_log.h"
+#include "foundation/messages.h"
+#include "foundation/single_instance.h"
+#include "main/calendar_panel.h"
+#include "main/grid_columns.h"
+#include "main/grid_panel.h"
+#include "main/help_actions.h"
+#include "main/main_status_bar.h"
+#include "main/navigation_bar.h"
+#include "main/record_deletion.h"
+#include "main/start_check.h"
+#include "main/view_settings.h"
+#include "main/zul_datamodule.h"
+#include "platform/grid/grid_view.h"
+#include "platform/scheduler/scheduler.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QSplitter>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+namespace zul {
+
+namespace {
+
+constexpr int kNavigationWidth = 150;
+constexpr int kNavigationMinimum = 100;
+constexpr int kMinimumWidth = 700;
+constexpr int kMinimumHeight = 600;
+constexpr int kLowResolutionWidth = 640;
+constexpr int kNarrowScreenWidth = 1024;
+
+const QString kViewGroup = QStringLiteral("View");
+
+QSize primaryScreenSize()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(1280, 1024);
+}
+
+} // namespace
+
+TfrmZULMain::TfrmZULMain(TDataMod &dataModule, MainWindowOptions options, QWidget *parent)
+    : QMainWindow(parent)
+    , m_data(dataModule)
+    , m_options(std::move(options))
+    , m_actions(CreateMainActions(this, Clock::today().year()))
+    , m_splitter(new QSplitter(Qt::Horizontal, this))
+    , m_navigation(new NavigationBar(m_splitter))
+    , m_caption(new QLabel(this))
+    , m_printer(std::make_unique<QPrinter>())
+{
+    setObjectName(QStringLiteral("frmZULMain"));
+    setWindowTitle(QStringLiteral("Whistlebook"));
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+
+    m_calendarPanel = new CalendarPanel(m_data, m_actions, this);
+    m_gamesPanel = new GridPanel(QStringLiteral("Game"), QStringLiteral("Description"),
+                                 {m_actions.PrintView, m_actions.GameNew, m_actions.GameEdit, m_actions.GameDelete}, this);
+    m_expensesPanel = new GridPanel(QStringLiteral("Expense"), QStringLiteral("Description"),
+                                    {m_actions.PrintView, m_actions.ExpenseNew, m_actions.ExpenseEdit, m_actions.ExpenseDelete}, this);
+    m_locationsPanel = new GridPanel(QStringLiteral("Location"), QStringLiteral("Location"),
+                                     {m_actions.PrintView, m_actions.LocationNew, m_actions.LocationEdit, m_actions.LocationDelete}, this);
+    m_gameSettings = std::make_unique<ViewSettings>(*m_gamesPanel->grid(), QStringLiteral("Game"));
+    m_expenseSettings = std::make_unique<ViewSettings>(*m_expensesPanel->grid(), QStringLiteral("Expense"));
+    m_locationSettings = std::make_unique<ViewSettings>(*m_locationsPanel->grid(), QStringLiteral("Location"));
+
+    m_caption->setObjectName(QStringLiteral("CaptionPanel"));
+    QFont captionFont = m_caption->font();
+    captionFont.setBold(true);
+    captionFont.setPointSizeF(captionFont.pointSizeF() * 1.5);
+    m_caption->setFont(captionFont);
+    m_caption->setContentsMargins(8, 6, 8, 6);
+    m_caption->setAutoFillBackground(true);
+    m_caption->setBackgroundRole(QPalette::AlternateBase);
+
+    auto *content = new QWidget(m_splitter);
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(4, 0, 4, 4);
+    contentLayout->setSpacing(4);
+    contentLayout->addWidget(m_caption);
+    for (QWidget *panel : {static_cast<QWidget *>(m_calendarPanel), static_cast<QWidget *>(m_gamesPanel),
+                           static_cast<QWidget *>(m_expensesPanel), static_cast<QWidget *>(m_locationsPanel)}) {
+        panel->setParent(content);
+        panel->hide();
+        contentLayout->addWidget(panel, 1);
+    }
+
+    m_navigation->setMinimumWidth(kNavigationMinimum);
+    m_splitter->addWidget(m_navigation);
+    m_splitter->addWidget(content);
+    m_splitter->setCollapsible(0, false);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({kNavigationWidth, kMinimumWidth});
+    setCentralWidget(m_splitter);
+
+    m_programVersion = ProgramVersion();
+    m_statusBar = new MainStatusBar(m_programVersion, this);
+    setStatusBar(m_statusBar);
+
+    buildMenus();
+    buildNavigation();
+    connectActions();
+    placeWindow();
+}
+
+TfrmZULMain::~TfrmZULMain() = default;
+
+void TfrmZULMain::buildMenus()
+{
+    const MainActions &a = m_actions;
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu *configuration = file->addMenu(QStringLiteral("&Configuration"));
+    configuration->addActions({a.ConfigPreferences, a.ConfigOptions, a.ConfigSports});
+    file->addAction(a.Print);
+    file->addAction(a.PrintSetup);
+    file->addSeparator();
+    file->addAction(a.Exit);
+
+    QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->addAction(a.ViewGotoToday);
+    view->addSeparator();
+    view->addActions({a.ViewCalendar, a.ViewSchedule, a.ViewCurrentYearSchedule, a.ViewAllGames});
+    view->addSeparator();
+    view->addAction(a.ViewLocations);
+    view->addSeparator();
+    view->addActions({a.ViewPaymentDue, a.ViewPaymentPaid, a.ViewCurrentYearExpenses, a.ViewExpenses});
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addActions({a.HelpAbout, a.HelpContents, a.HelpUserGuide, a.ViewTutorials});
+    help->addSeparator();
+    help->addActions({a.HelpSupportRequest, a.HelpSendEmailToSupport});
+    help->addSeparator();
+    help->addActions({a.CheckForUpdates, a.HelpMSWHome});
+}
+
+void TfrmZULMain::buildNavigation()
+{
+    const MainActions &a = m_actions;
+    m_navigation->addGroup(kViewGroup, {a.ViewCalendar, a.ViewSchedule, a.ViewCurrentYearSchedule, a.ViewAllGames,
+                                        nullptr, a.ViewLocations});
+    m_navigation->addGroup(QStringLiteral("Finances"),
+                           {a.ViewPaymentDue, a.ViewPaymentPaid, nullptr, a.ViewCurrentYearExpenses, a.ViewExpenses});
+    m_navigation->addGroup(QStringLiteral("Configuration"), {a.ConfigPreferences, a.ConfigOptions, a.ConfigSports});
+    m_navigation->addGroup(QStringLiteral("Help"), {a.HelpAbout, a.HelpContents, a.HelpUserGuide, a.ViewTutorials});
+    for (const QString &title : m_navigation->groupTitles())
+        m_navigation->setGroupExpanded(title, title == kViewGroup);
+}
+
+void TfrmZULMain::connectActions()
+{
+    const MainActions &a = m_actions;
+    const auto view = [this](QAction *action, ViewMode mode) {
+        connect(action, &QAction::triggered, this, [this, mode] { SetViewMode(mode); });
+    };
+    view(a.CalendarMonthView, ViewMode::CalendarMonth);
+    view(a.CalendarWeekView, ViewMode::CalendarWeek);
+    view(a.CalendarDayView, ViewMode::CalendarDay);
+    view(a.ViewSchedule, ViewMode::Schedule);
+    view(a.ViewCurrentYearSchedule, ViewMode::CurrentYearGames);
+    view(a.ViewAllGames, ViewMode::AllGames);
+    view(a.ViewLocations, ViewMode::Locations);
+    view(a.ViewPaymentDue, ViewMode::GameFeeDue);
+    view(a.ViewPaymentPaid, ViewMode::GameFeePaid);
+    view(a.ViewCurrentYearExpenses, ViewMode::CurrentYearExpenses);
+    view(a.ViewExpenses, ViewMode::AllExpenses);
+    connect(a.ViewCalendar, &QAction::triggered, this, [this] { SetViewMode(m_lastCalendar); });
+    connect(a.ViewGotoToday, &QAction::triggered, m_calendarPanel, &CalendarPanel::goToToday);
+
+    connect(a.GameDelete, &QAction::triggered, this, &TfrmZULMain::GameDeleteExecute);
+    connect(m_calendarPanel, &CalendarPanel::deleteGameRequested, this, &TfrmZULMain::GameDeleteExecute);
+    connect(a.ExpenseDelete, &QAction::triggered, this, [this] {
+        DeleteCurrentExpense(m_data);
+        m_expensesPanel->grid()->setFocus();
+    });
+    connect(a.LocationDelete, &QAction::triggered, this, [this] {
+        DeleteCurrentLocation(m_data);
+        m_locationsPanel->grid()->setFocus();
+    });
+
+    connect(m_gamesPanel, &GridPanel::resetViewRequested, m_gameSettings.get(), &ViewSettings::resetToDefault);
+    connect(m_expensesPanel, &GridPanel::resetViewRequested, m_expenseSettings.get(), &ViewSettings::resetToDefault);
+    connect(m_locationsPanel, &GridPanel::resetViewRequested, m_locationSettings.get(), &ViewSettings::resetToDefault);
+
+    connect(a.PrintSetup, &QAction::triggered, this, &TfrmZULMain::PrintSetupExecute);
+    connect(a.Exit, &QAction::triggered, this, &QWidget::close);
+    connect(a.HelpContents, &QAction::triggered, this, &OpenHelpContents);
+    connect(a.HelpUserGuide, &QAction::triggered, this, &OpenUserGuide);
+    connect(a.HelpSupportRequest, &QAction::triggered, this, [this] {
+        if (LaunchSupportRequest())
+            close();
+    });
+    connect(a.CheckForUpdates, &QAction::triggered, this, [this] {
+        if (RunCheckForUpdates())
+            close();
+    });
+    connect(a.HelpSendEmailToSupport, &QAction::triggered, this, &SendEmailToSupport);
+    connect(a.HelpMSWHome, &QAction::triggered, this, &OpenMakerWebSite);
+    connect(&m_data, &TDataMod::gamesOpened, this, &TfrmZULMain::UpdateGameCount);
+}
+
+void TfrmZULMain::placeWindow()
+{
+    const QSize screen = m_options.screenSize.value_or(primaryScreenSize());
+    if (screen.width() <= kLowResolutionWidth) {
+        Messages::information(
+            QStringLiteral("You should not try to run this program with a screen resolution lower than 800x600 pixels."));
+        setWindowState(Qt::WindowMaximized);
+        return;
+    }
+    resize(qRound(screen.width() * 0.75), qRound(screen.height() * 0.75));
+    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+}
+
+void TfrmZULMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        QMetaObject::invokeMethod(this, &TfrmZULMain::FormShow, Qt::QueuedConnection);
+    }
+}
+
+void TfrmZULMain::FormShow()
+{
+    if (!IsFirstInstance()) {
+        ActivatePreviousInstance();
+        close();
+        return;
+    }
+    ActivatePreviousInstance();
+
+    OpenLog();
+    WriteLog(QStringLiteral("Whistlebook"));
+    WriteLog(QStringLiteral("Version: %1").arg(m_programVersion));
+    WriteLogBlank();
+
+    if (!loadCountryList()) {
+        close();
+        return;
+    }
+    ReadConfiguration();
+    m_configurationRead = true;
+
+    if (!StartedByStartProgram(m_options.arguments)) {
+        OfferStartProgram();
+        close();
+        return;
+    }
+
+    m_data.OpenDataModule();
+    // Columns and footers first, so that each grid reads its rows once.
+    m_gamesPanel->grid()->setColumns(GameColumns(m_data));
+    m_gamesPanel->grid()->setFooterSummaries(GameFooter());
+    m_gamesPanel->setDataCursor(m_data.tableGames);
+    m_expensesPanel->grid()->setColumns(ExpenseColumns(m_data));
+    m_expensesPanel->grid()->setFooterSummaries(ExpenseFooter());
+    m_expensesPanel->setDataCursor(m_data.tableExpenses);
+    m_locationsPanel->grid()->setColumns(LocationColumns());
+    m_locationsPanel->grid()->setFooterSummaries(LocationFooter());
+    m_locationsPanel->setDataCursor(m_data.tableLocations);
+    connect(&m_data.tableGames, &dbengine::Cursor::currentChanged, this, &TfrmZULMain::updateCalendarRecordButtons);
+
+    SetViewMode(ViewMode::Startup);
+    const QSize screen = m_options.screenSize.value_or(primaryScreenSize());
+    SetViewMode(screen.width() <= kNarrowScreenWidth ? ViewMode::CalendarWeek : ViewMode::CalendarMonth);
+    // The calendar reads the games once it is arranged and positioned.
+    m_calendarPanel->showGames();
+
+    if (Config().ShowWelcomeWizard)
+        WriteLog(QStringLiteral("The welcome wizard is not part of this version; not shown"));
+    m_calendarPanel->updateRecordButtons();
+
+    for (ViewSettings *settings : {m_gameSettings.get(), m_expenseSettings.get(), m_locationSettings.get()})
+        settings->setSavingEnabled(true);
+    m_ready = true;
+}
+
+bool TfrmZULMain::loadCountryList()
+{
+    const QString path = ProgramFolder() + QStringLiteral("countries.lst");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        WriteLog(QStringLiteral("Unable to locate Country list: %1").arg(path));
+        Messages::error(QStringLiteral("Unable to load country list, please reinstall the application."));
+        return false;
+    }
+    WriteLog(QStringLiteral("Loading Country list: %1").arg(path));
+    QStringList &countries = CountryList();
+    countries.clear();
+    QTextStream lines(&file);
+    while (!lines.atEnd()) {
+        const QString line = lines.readLine().trimmed();
+        if (!line.isEmpty())
+            countries << line;
+    }
+    return true;
+}
+
+void TfrmZULMain::SetViewMode(ViewMode mode)
+{
+    if (mode == ViewMode::Startup) {
+        for (QWidget *panel : {static_cast<QWidget *>(m_calendarPanel), static_cast<QWidget *>(m_gamesPanel),
+                               static_cast<QWidget *>(m_expensesPanel), static_cast<QWidget *>(m_locationsPanel)})
+            panel->hide();
+        m_calendarPanel->calendar()->goToDate(Clock::today());
+        m_expenseSettings->storeDefaultAndRestoreCurrent();
+        m_gameSettings->storeDefaultAndRestoreCurrent();
+        m_locationSettings->storeDefaultAndRestoreCurrent();
+        m_currentView = mode;
+        update();
+        return;
+    }
+
+    const ViewDefinition view = DefineView(mode, Clock::today(), Config().UserName, AltDataMode());
+    m_caption->setText(view.caption);
+    m_gamesPanel->grid()->setCaption(view.caption);
+    switch (view.panel) {
+    case ContentPanel::Calendar:
+        enterCalendar(mode);
+        break;
+    case ContentPanel::Games:
+        enterGrid(view, m_gamesPanel);
+        break;
+    case ContentPanel::Expenses:
+        enterGrid(view, m_expensesPanel);
+        break;
+    case ContentPanel::Locations:
+        showPanel(m_locationsPanel);
+        m_locationsPanel->grid()->setFocus();
+        break;
+    }
+    m_currentView = mode;
+    if (IsCalendarView(mode))
+        m_calendarPanel->updateRecordButtons();
+    update();
+}
+
+void TfrmZULMain::enterCalendar(ViewMode mode)
+{
+    using scheduler::Arrangement;
+    m_data.tableGames.setFiltered(false);
+    showPanel(m_calendarPanel);
+    scheduler::Scheduler *calendar = m_calendarPanel->calendar();
+    calendar->setArrangement(mode == ViewMode::CalendarDay    ? Arrangement::Day
+                             : mode == ViewMode::CalendarWeek ? Arrangement::Week
+                                                              : Arrangement::Month);
+    const QDate selected = calendar->selection().start.date();
+    const QDate shown = selected.isValid() ? selected : Clock::today();
+    if (shown < calendar->firstVisibleDate() || shown > calendar->lastVisibleDate())
+        calendar->goToDate(shown);
+    m_lastCalendar = mode;
+    calendar->setFocus();
+}
+
+void TfrmZULMain::enterGrid(const ViewDefinition &view, GridPanel *panel)
+{
+    // The view's condition replaces whatever filter the grid had.
+    grid::GridView *grid = panel->grid();
+    if (view.condition)
+        grid->setFilter({{*view.condition}, true});
+    else
+        grid->clearFilter();
+    showPanel(panel);
+    grid->setFocus();
+}
+
+void TfrmZULMain::showPanel(QWidget *panel)
+{
+    for (QWidget *each : {static_cast<QWidget *>(m_calendarPanel), static_cast<QWidget *>(m_gamesPanel),
+                          static_cast<QWidget *>(m_expensesPanel), static_cast<QWidget *>(m_locationsPanel)})
+        each->setVisible(each == panel);
+}
+
+QString TfrmZULMain::captionText() const
+{
+    return m_caption->text();
+}
+
+void TfrmZULMain::UpdateGameCount()
+{
+    m_statusBar->setGameCount(m_data.tableGames.recordCount());
+}
+
+void TfrmZULMain::updateCalendarRecordButtons()
+{
+    m_calendarPanel->setRecordButtonsEnabled(m_actions.GameDelete->isEnabled());
+}
+
+void TfrmZULMain::GameDeleteExecute()
+{
+    DeleteCurrentGame(m_data, [this] { m_expensesPanel->grid()->refresh(); });
+    UpdateGameCount();
+    m_calendarPanel->updateRecordButtons();
+}
+
+void TfrmZULMain::PrintSetupExecute()
+{
+    QPageSetupDialog dialog(m_printer.get(), this);
+    dialog.exec();
+}
+
+void TfrmZULMain::closeEvent(QCloseEvent *event)
+{
+    if (m_configurationRead) {
+        WriteConfiguration();
+        WriteLastRan();
+    }
+    CloseLog();
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace zul

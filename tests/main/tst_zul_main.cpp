@@ -1,0 +1,580 @@
+// The main program's window over a database of its own: the start check, the
+// views and their rows, the game count, deletions, the stored arrangements,
+// the captions and the data module's services.
+#include "main_fixture.h"
+
+#include "foundation/clock.h"
+#include "foundation/common_vars.h"
+#include "foundation/config.h"
+#include "foundation/display_formats.h"
+#include "foundation/launcher.h"
+#include "foundation/single_instance.h"
+#include "main/grid_panel.h"
+#include "main/main_status_bar.h"
+#include "main/navigation_bar.h"
+#include "main/calendar_panel.h"
+#include "platform/grid/grid_view.h"
+#include "platform/scheduler/scheduler.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+using namespace zul;
+
+namespace {
+
+const QDate kToday(2026, 6, 15);  // a Monday
+
+// The descriptions of the rows a grid shows, in the order shown.
+QStringList shownDescriptions(grid::GridView &view, dbengine::Cursor &cursor, const QString &field)
+{
+    QStringList names;
+    const QString keyField = cursor.fieldDef(0).name;
+    for (const grid::GridRow &row : view.shownRows()) {
+        if (row.isGroup)
+            continue;
+        const QVariant current = cursor.value(keyField);
+        cursor.locate(keyField, row.key);
+        names << cursor.value(field).toString();
+        cursor.locate(keyField, current);
+    }
+    names.sort();
+    return names;
+}
+
+QAction *actionNamed(const TfrmZULMain &window, const char *name)
+{
+    return window.findChild<QAction *>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class TestZulMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void startWithoutToken_data();
+    void startWithoutToken();
+    void windowAsStarted();
+    void viewRows_data();
+    void viewRows();
+    void gameCount_data();
+    void gameCount();
+    void deleteGame();
+    void deleteGameDetailsFail();
+    void deleteExpenseAndLocation();
+    void recordButtonsFollowDescription();
+    void arrangementSurvivesRestart();
+    void captions_data();
+    void captions();
+    void locateGameByKey();
+    void queryOrgFollowsSport();
+    void helpFile();
+    void supportRequest_data();
+    void supportRequest();
+};
+
+void TestZulMain::initTestCase()
+{
+    CreateInstanceLock(QStringLiteral("zul_main"));
+    QVERIFY(IsFirstInstance());
+}
+
+void TestZulMain::init()
+{
+    Clock::setFixedNow(QDateTime(kToday, QTime(10, 0)));
+}
+
+void TestZulMain::startWithoutToken_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("altData");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("started");
+
+    QTest::newRow("no token, Yes") << QStringList{} << false << true << "/sleepmode";
+    QTest::newRow("yesterday's token, Yes") << QStringList{StartTokenFor(kToday.addDays(-1))} << false << true << "/sleepmode";
+    QTest::newRow("alternate data, Yes") << QStringList{QStringLiteral("/AltData")} << true << true << "/sleepmode /AltData";
+    QTest::newRow("no token, No") << QStringList{} << false << false << "";
+}
+
+void TestZulMain::startWithoutToken()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, altData);
+    QFETCH(bool, answer);
+    QFETCH(QString, started);
+
+    MainFixture fixture(altData);
+    fixture.answer = answer;
+    TfrmZULMain &window = fixture.start(arguments);
+    QTRY_VERIFY(!window.isVisible());
+    QVERIFY(!window.isReady());
+    QVERIFY(!fixture.data()->tableGames.isOpen());
+    QCOMPARE(fixture.messages.size(), 1);
+    QCOMPARE(fixture.messages[0].first, MessageKind::Confirmation);
+    QCOMPARE(fixture.messages[0].second,
+             QStringLiteral("The Whistlebook program was not started correctly, do you want to launch the start "
+                            "program (zul_start) instead?"));
+    if (started.isEmpty()) {
+        QTest::qWait(200);
+        QCOMPARE(fixture.recordedArguments(QStringLiteral("zul_start")), QString());
+    } else {
+        QTRY_COMPARE(fixture.recordedArguments(QStringLiteral("zul_start")), started);
+    }
+}
+
+void TestZulMain::windowAsStarted()
+{
+    MainFixture fixture;
+    TfrmZULMain &window = fixture.start(std::nullopt, QSize(1024, 768));
+    QTRY_VERIFY(window.isReady());
+    QVERIFY(fixture.messages.isEmpty());
+    QCOMPARE(window.currentView(), ViewMode::CalendarWeek);  // a screen 1024 pixels wide
+    QVERIFY(window.calendarPanel()->isVisible());
+    QCOMPARE(window.calendarPanel()->calendar()->arrangement(), scheduler::Arrangement::Week);
+    QVERIFY(window.calendarPanel()->calendar()->firstVisibleDate() <= kToday);
+    QVERIFY(window.calendarPanel()->calendar()->lastVisibleDate() >= kToday);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Whistlebook"));
+    QVERIFY(window.minimumWidth() == 700 && window.minimumHeight() == 600);
+    QVERIFY(window.width() >= 700);
+    QCOMPARE(window.splitter()->sizes().value(0), 150);
+    QCOMPARE(window.navigationBar()->minimumWidth(), 100);
+    QCOMPARE(window.mainStatusBar()->gameCountText(), QStringLiteral("No Games"));
+    QCOMPARE(window.mainStatusBar()->versionText(), QStringLiteral("V1.0.0.0"));
+    QVERIFY(fixture.data()->tableSports.isOpen() && fixture.data()->tableSports.isEmpty());
+    QVERIFY(fixture.data()->holdsEngineLock());
+    QVERIFY(!CountryList().isEmpty());
+    QVERIFY(CountryList().contains(QStringLiteral("US")));
+
+    NavigationBar *navigation = window.navigationBar();
+    QCOMPARE(navigation->groupTitles(), (QStringList{"View", "Finances", "Configuration", "Help"}));
+    QVERIFY(navigation->isGroupExpanded(QStringLiteral("View")));
+    QVERIFY(!navigation->isGroupExpanded(QStringLiteral("Finances")));
+    QCOMPARE(actionNamed(window, "ViewCurrentYearSchedule")->text(), QStringLiteral("2026 Games"));
+    QCOMPARE(actionNamed(window, "ViewCurrentYearExpenses")->text(), QStringLiteral("2026 Expenses"));
+    QCOMPARE(actionNamed(window, "ViewAllGames")->toolTip(),
+             QStringLiteral("View a customizable, flat view of all of your games"));
+    // Windows of later versions: present, never enabled.
+    for (const char *name : {"GameNew", "GameEdit", "ConfigSports", "ConfigPreferences", "HelpAbout", "Print"})
+        QVERIFY2(!actionNamed(window, name)->isEnabled(), name);
+
+    // A wide screen starts in the Month calendar; closing records the run.
+    fixture.stop();
+    TfrmZULMain &wide = fixture.start(std::nullopt, QSize(1600, 1000));
+    QTRY_VERIFY(wide.isReady());
+    QCOMPARE(wide.currentView(), ViewMode::CalendarMonth);
+    wide.close();
+    QVERIFY(SettingsKey(RegistryRoot()).contains(QStringLiteral("LastRan")));
+}
+
+void TestZulMain::viewRows_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QStringList>("rows");
+
+    const auto row = [](const char *name, ViewMode mode, QStringList rows) {
+        QTest::newRow(name) << int(mode) << rows;
+    };
+    row("Schedule: today and later", ViewMode::Schedule, {"Next week", "Today"});
+    row("Current year games", ViewMode::CurrentYearGames, {"Next week", "Today", "Yesterday"});
+    row("All games", ViewMode::AllGames, {"Last year", "Next week", "Today", "Yesterday"});
+    row("Game fee due", ViewMode::GameFeeDue, {"Last year", "Today"});
+    row("Game fee paid", ViewMode::GameFeePaid, {"Next week", "Yesterday"});
+    row("Current year expenses", ViewMode::CurrentYearExpenses, {"Lunch", "Mileage"});
+    row("All expenses", ViewMode::AllExpenses, {"Hotel", "Lunch", "Mileage"});
+    row("Locations", ViewMode::Locations, {"Memorial Field", "Riverside Park"});
+}
+
+void TestZulMain::viewRows()
+{
+    QFETCH(int, action);
+    QFETCH(QStringList, rows);
+    const ViewMode mode = ViewMode(action);
+
+    MainFixture fixture;
+    fixture.addGame({kToday.addDays(-1), QStringLiteral("Yesterday"), true});
+    const int today = fixture.addGame({kToday, QStringLiteral("Today"), false});
+    fixture.addGame({kToday.addDays(7), QStringLiteral("Next week"), true});
+    fixture.addGame({QDate(2025, 3, 1), QStringLiteral("Last year"), false});
+    fixture.addExpense(QStringLiteral("Mileage"), kToday, today);
+    fixture.addExpense(QStringLiteral("Lunch"), kToday.addDays(-30), 0);
+    fixture.addExpense(QStringLiteral("Hotel"), QDate(2025, 3, 1), 0);
+    fixture.addLocation(QStringLiteral("Riverside Park"));
+    fixture.addLocation(QStringLiteral("Memorial Field"));
+
+    TfrmZULMain &window = fixture.start();
+    QTRY_VERIFY(window.isReady());
+    window.SetViewMode(mode);
+    QCOMPARE(window.currentView(), mode);
+
+    TDataMod &data = *fixture.data();
+    GridPanel *panel = IsGamesView(mode) ? window.gamesPanel()
+        : IsExpensesView(mode)           ? window.expensesPanel()
+                                         : window.locationsPanel();
+    dbengine::Cursor &cursor = IsGamesView(mode) ? data.tableGames
+        : IsExpensesView(mode)                   ? data.tableExpenses
+                                                 : data.tableLocations;
+    QVERIFY(panel->isVisible());
+    QVERIFY(!window.calendarPanel()->isVisible());
+    QAbstractItemModelTester tester(reinterpret_cast<QAbstractItemModel *>(panel->grid()->model()),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QString field = mode == ViewMode::Locations ? QStringLiteral("Location") : QStringLiteral("Description");
+    QCOMPARE(shownDescriptions(*panel->grid(), cursor, field), rows);
+    // The view filters the grid, never the shared cursor.
+    QVERIFY(!cursor.isFiltered());
+    QCOMPARE(window.mainStatusBar()->gameCountText(), QStringLiteral("4 Games"));
+}
+
+void TestZulMain::gameCount_data()
+{
+    QTest::addColumn<int>("games");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << 0 << "No Games";
+    QTest::newRow("one") << 1 << "1 Game";
+    QTest::newRow("two") << 2 << "2 Games";
+    QTest::newRow("thousands") << 1234 << "1,234 Games";
+}
+
+void TestZulMain::gameCount()
+{
+    QFETCH(int, games);
+    QFETCH(QString, text);
+
+    MainFixture fixture;
+    fixture.execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+        "INSERT INTO zul_games (GameDate, GameYear, GameTime, Duration, Location, Sport, FeePaid, StartTime, EndTime, "
+        "Description, Type, Options) SELECT '2020-01-01', 2020, '19:00:00', 60, 'Field', 'Soccer', TRUE, "
+        "'2020-01-01T19:00:00', '2020-01-01T20:00:00', 'Game ' || i, 0, 0 FROM n WHERE %1 > 0")
+                          .arg(games));
+    QCOMPARE(fixture.count(QStringLiteral("zul_games")), games);
+    TfrmZULMain &window = fixture.start();
+    QTRY_VERIFY(window.isReady());
+    QCOMPARE(window.mainStatusBar()->gameCountText(), text);
+    // A view that shows none of them leaves the count as it is.
+    window.SetViewMode(ViewMode::GameFeeDue);
+    QVERIFY(window.gamesPanel()->grid()->shownRows().isEmpty());
+    window.UpdateGameCount();
+    QCOMPARE(window.mainStatusBar()->gameCountText(), text);
+}
+
+void TestZulMain::deleteGame()
+{
+    MainFixture fixture;
+    const int doomed = fixture.addGame({kToday, QStringLiteral("Cup final"), false});
+    const int kept = fixture.addGame({kToday.addDays(1), QStringLiteral("League match"), false});
+    fixture.addExpense(QStringLiteral("Mileage"), kToday, doomed);
+    fixture.addExpense(QStringLiteral("Parking"), kToday, doomed);
+    fixture.addSanction(doomed);
+    fixture.addExpense(QStringLiteral("Mileage"), kToday, kept);
+    fixture.addSanction(kept);
+
+    TfrmZULMain &window = fixture.start();
+    QTRY_VERIFY(window.isReady());
+    window.SetViewMode(ViewMode::AllGames);
+    window.SetViewMode(ViewMode::AllExpenses);
+    QCOMPARE(window.expensesPanel()->grid()->shownRows().size(), 3);
+    window.SetViewMode(ViewMode::AllGames);
+    QVERIFY(fixture.data()->LocateGameByKey(doomed));
+    QVERIFY(actionNamed(window, "GameDelete")->isEnabled());
+
+    // The Delete key in the grid asks first; No keeps everything.
+    fixture.answer = false;
+    QTest::keyClick(window.gamesPanel()->grid()->treeView(), Qt::Key_Delete);
+    QCOMPARE(fixture.messages.size(), 1);
+    QCOMPARE(fixture.messages[0].second, QStringLiteral("Are you sure you wish to remove \"Cup final\"?"));
+    QCOMPARE(fixture.count(QStringLiteral("zul_games")), 2);
+
+    fixture.answer = true;
+    actionNamed(window, "GameDelete")->trigger();
+    QCOMPARE(fixture.count(QStringLiteral("zul_games")), 1);
+    QCOMPARE(fixture.count(QStringLiteral("zul_games"), QStringLiteral("GameKey = %1").arg(kept)), 1);
+    QCOMPARE(fixture.count(QStringLiteral("zul_expenses")), 1);
+    QCOMPARE(fixture.count(QStringLiteral("zul_sanctions")), 1);
+    QCOMPARE(fixture.count(QStringLiteral("zul_expenses"), QStringLiteral("GameKey = %1").arg(kept)), 1);
+    QCOMPARE(window.mainStatusBar()->gameCountText(), QStringLiteral("1 Game"));
+    window.SetViewMode(ViewMode::AllExpenses);
+    QCOMPARE(window.expensesPanel()->grid()->shownRows().size(), 1);
+}
+
+void TestZulMain::deleteGameDetailsFail()
+{
+    MainFixture fixture;
+    const int game = fixture.addGame({kToday, QStringLiteral("Cup final"), false});
+    fixture.addExpense(QStringLiteral("Mileage"), kToday, game);
+    fixture.addSanction(game);
+    fixture.execute(QStringLiteral("CREATE TRIGGER keep_sanctions BEFORE DELETE ON zul_sanctions "
+                                   "BEGIN SELECT RAISE(ABORT, 'sanctions are kept'); END"));
+
+    TfrmZULMain &window = fixture.start();
+    QTRY_VERIFY(window.isReady());
+    QVERIFY(fixture.data()->LocateGameByKey(game));
+    actionNamed(window, "GameDelete")->trigger();
+
+    QCOMPARE(fixture.messages.size(), 2);
+    QCOMPARE(fixture.messages[1].first, MessageKind::Error);
+    const QString error = fixture.messages[1].second;
+    QVERIFY2(error.startsWith(QStringLiteral("Unable to remove records related to this game:\n\n")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("sanctions are kept")), qPrintable(error));
+    QVERIFY(error.endsWith(QStringLiteral("\n\nPlease restart the program and try the operation again.")));
+    // Nothing went: the game, and the expense deleted before the failing step.
+    QCOMPARE(fixture.count(QStringLiteral("zul_games")), 1);
+    QCOMPARE(fixture.count(QStringLiteral("zul_expenses")), 1);
+    QCOMPARE(fixture.count(QStringLiteral("zul_sanctions")), 1);
+    QCOMPARE(window.mainStatusBar()->gameCountText(), QStringLiteral("1 Game"));
+}
+
+void TestZulMain::deleteExpenseAndLocation()
+{
+    MainFixture fixture;
+    fixture.addExpense(QStringLiteral("Hotel"), kToday, 0);
+    fixture.addLocation(QStringLiteral("Memorial Field"));
+    TfrmZULMain &window = fixture.start();
+    QTRY_VERIFY(window.isReady());
+
+    window.SetViewMode(ViewMode::AllExpenses);
+    actionNamed(window, "ExpenseDelete")->trigger();
+    window.SetViewMode(ViewMode::Locations);
+    QTest::keyClick(window.locationsPanel()->grid()->treeView(), Qt::Key_Delete);
+
+    QCOMPARE(fixture.messages.size(), 2);
+    QCOMPARE(fixture.messages[0].second, QStringLiteral("Are you sure you wish to remove the Hotel expense?"));
+    QCOMPARE(fixture.messages[1].second, QStringLiteral("Are you sure you wish to remove Memorial Field?"));
+    QCOMPARE(fixture.count(QStringLiteral("zul_expenses")), 0);
+    QCOMPARE(fixture.count(QStringLiteral("zul_locations")), 0);
+    // Nothing left to delete.
+    QVERIFY(!actionNamed(window, "ExpenseDelete")->isEnabled());
+    QVERIFY(!actionNamed(window, "LocationDelete")->isEnabled());
+}
+
+void TestZulMain::recordButtonsFollowDescription()
+{
+    MainFixture fixture;
+    const int blank = fixture.addGame({kToday, QStringLiteral("   "), false});
+    const int named = fixture.addGame({kToday.addDays(1), QStringLiteral("Final"), false});
+    TfrmZULMain &window = fixture.start();
+    QTRY_VERIFY(window.isReady());
+    window.SetViewMode(ViewMode::AllGames);
+    QAction *deleteGame = actionNamed(window, "GameDelete");
+
+    QVERIFY(fixture.data()->LocateGameByKey(blank));
+    QVERIFY(!deleteGame->isEnabled());
+    QVERIFY(!window.calendarPanel()->deleteButton()->isEnabled());
+    QVERIFY(fixture.data()->LocateGameByKey(named));
+    QVERIFY(deleteGame->isEnabled());
+    QVERIFY(window.calendarPanel()->deleteButton()->isEnabled());
+    QVERIFY(!actionNamed(window, "GameEdit")->isEnabled());  // the game editor comes later
+
+    // The calendar's own rule: an event selected.
+    window.SetViewMode(ViewMode::CalendarMonth);
+    scheduler::Scheduler *calendar = window.calendarPanel()->calendar();
+    calendar->selectEvent(named);
+    QVERIFY(window.calendarPanel()->deleteButton()->isEnabled());
+    QTest::mouseClick(window.calendarPanel()->deleteButton(), Qt::LeftButton);
+    QCOMPARE(fixture.messages.value(0).second, QStringLiteral("Are you sure you wish to remove \"Final\"?"));
+    QCOMPARE(fixture.count(QStringLiteral("zul_games")), 1);
+}
+
+void TestZulMain::arrangementSurvivesRestart()
+{
+    MainFixture fixture;
+    fixture.addGame({kToday, QStringLiteral("Final"), false});
+    TfrmZULMain &first = fixture.start();
+    QTRY_VERIFY(first.isReady());
+    first.SetViewMode(ViewMode::AllGames);
+    grid::GridView *grid = first.gamesPanel()->grid();
+    const QList<grid::GridColumn> shipped = grid->columns();
+    QVERIFY(!first.gamesPanel()->expandAllButton()->isEnabled());
+    grid->groupBy(QStringLiteral("Sport"));
+    grid->setSortOrder({{QStringLiteral("GameDate"), true}});
+    QVERIFY(first.gamesPanel()->expandAllButton()->isEnabled());
+    QVERIFY(first.gamesPanel()->collapseAllButton()->isEnabled());
+    fixture.stop();
+
+    TfrmZULMain &second = fixture.start();
+    QTRY_VERIFY(second.isReady());
+    grid = second.gamesPanel()->grid();
+    QCOMPARE(grid->groupFields(), QStringList{QStringLiteral("Sport")});
+    QCOMPARE(grid->sortOrder().value(0).field, QStringLiteral("GameDate"));
+    QVERIFY(second.gamesPanel()->expandAllButton()->isEnabled());
+
+    QTest::mouseClick(second.gamesPanel()->resetViewButton(), Qt::LeftButton);
+    QVERIFY(grid->groupFields().isEmpty());
+    QVERIFY(grid->sortOrder().isEmpty());
+    QCOMPARE(grid->columns(), shipped);
+    QVERIFY(!second.gamesPanel()->expandAllButton()->isEnabled());
+    fixture.stop();
+
+    // The reset arrangement is the one stored for the next start.
+    TfrmZULMain &third = fixture.start();
+    QTRY_VERIFY(third.isReady());
+    QVERIFY(third.gamesPanel()->grid()->groupFields().isEmpty());
+}
+
+void TestZulMain::captions_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("altData");
+    QTest::addColumn<QString>("caption");
+
+    const auto row = [](ViewMode mode, const QString &caption) {
+        const QByteArray name = QByteArray::number(int(mode)) + ' ' + caption.toUtf8();
+        QTest::newRow(name.constData()) << int(mode) << false << caption;
+        QTest::newRow(QByteArray(name + " (alternate data)").constData()) << int(mode) << true << caption + " [Alt. Data]";
+    };
+    row(ViewMode::CalendarMonth, QStringLiteral("Pat Official - Game Calendar"));
+    row(ViewMode::CalendarDay, QStringLiteral("Pat Official - Game Calendar"));
+    row(ViewMode::AllGames, QStringLiteral("Pat Official - All Games"));
+    row(ViewMode::CurrentYearGames, QStringLiteral("Pat Official - Current Year Games"));
+    row(ViewMode::GameFeeDue, QStringLiteral("Pat Official - Payment Due"));
+    row(ViewMode::GameFeePaid, QStringLiteral("Pat Official - Fee Paid"));
+    row(ViewMode::Schedule, QStringLiteral("Pat Official - Game Schedule"));
+    row(ViewMode::AllExpenses, QStringLiteral("Pat Official - Expenses"));
+    row(ViewMode::CurrentYearExpenses, QStringLiteral("Pat Official - 2026 Expenses"));
+    row(ViewMode::Locations, QStringLiteral("Pat Official - Locations"));
+}
+
+void TestZulMain::captions()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, altData);
+    QFETCH(QString, caption);
+
+    MainFixture fixture(altData);
+    SettingsKey(RegistryRoot()).write(QStringLiteral("UserName"), QStringLiteral("Pat Official"));
+    QStringList arguments{MakeStartToken()};
+    if (altData)
+        arguments << QStringLiteral("/AltData");
+    TfrmZULMain &window = fixture.start(arguments);
+    QTRY_VERIFY(window.isReady());
+    window.SetViewMode(ViewMode(mode));
+    QCOMPARE(window.captionText(), caption);
+    QCOMPARE(window.gamesPanel()->grid()->caption(), caption);
+}
+
+void TestZulMain::locateGameByKey()
+{
+    MainFixture fixture;
+    const int first = fixture.addGame({kToday, QStringLiteral("First"), false});
+    const int second = fixture.addGame({kToday.addDays(1), QStringLiteral("Second"), false});
+    TfrmZULMain &window = fixture.start();
+    QTRY_VERIFY(window.isReady());
+    TDataMod &data = *fixture.data();
+    QVERIFY(data.LocateGameByKey(second));
+    QCOMPARE(data.tableGames.value(QStringLiteral("Description")).toString(), QStringLiteral("Second"));
+    QVERIFY(!data.LocateGameByKey(second + 100));
+    QCOMPARE(data.tableGames.value(QStringLiteral("GameKey")).toInt(), second);
+    QVERIFY(data.LocateGameByKey(first));
+    QCOMPARE(data.displayText(data.tableGames, QStringLiteral("GameDate"), kToday),
+             DisplayFormats::formatShortDate(kToday));
+}
+
+void TestZulMain::queryOrgFollowsSport()
+{
+    MainFixture fixture;
+    const int soccer = fixture.addSport(QStringLiteral("Soccer"));
+    const int hockey = fixture.addSport(QStringLiteral("Hockey"));
+    fixture.addSport(QStringLiteral("Lacrosse"));
+    const int league = fixture.addOrg(QStringLiteral("County League"));
+    const int cup = fixture.addOrg(QStringLiteral("Amateur Cup"));
+    fixture.linkSportOrg(soccer, league);
+    fixture.linkSportOrg(soccer, cup);
+    fixture.linkSportOrg(hockey, league);
+    TfrmZULMain &window = fixture.start();
+    QTRY_VERIFY(window.isReady());
+    TDataMod &data = *fixture.data();
+
+    QCOMPARE(data.QueryOrg.sql(), QStringLiteral("SELECT o.orgName\nFROM zul_lnk_so so INNER JOIN zul_orgs o ON "
+                                                 "o.OrgKey=so.OrgKey\nWHERE so.SportKey = :SportKey ORDER By o.orgName"));
+    const auto names = [&data] {
+        QStringList list;
+        dbengine::Query &query = data.QueryOrg.query();
+        for (query.first(); !query.eof(); query.next())
+            list << query.value(0).toString();
+        return list;
+    };
+    QVERIFY(data.tableSports.locate(QStringLiteral("SportName"), QStringLiteral("Soccer")));
+    data.QueryOrg.open();
+    QCOMPARE(names(), (QStringList{"Amateur Cup", "County League"}));
+
+    QSignalSpy reopened(&data.QueryOrg, &LookupQuery::reopened);
+    QVERIFY(data.tableSports.locate(QStringLiteral("SportName"), QStringLiteral("Hockey")));
+    QVERIFY(reopened.count() >= 1);
+    QCOMPARE(names(), QStringList{QStringLiteral("County League")});
+    QVERIFY(data.tableSports.locate(QStringLiteral("SportName"), QStringLiteral("Lacrosse")));
+    QVERIFY(names().isEmpty());
+    // Once closed it stays closed.
+    data.QueryOrg.close();
+    QVERIFY(data.tableSports.locate(QStringLiteral("SportName"), QStringLiteral("Soccer")));
+    QVERIFY(!data.QueryOrg.isOpen());
+}
+
+void TestZulMain::helpFile()
+{
+    MainFixture fixture;
+    TfrmZULMain &window = fixture.start();
+    QTRY_VERIFY(window.isReady());
+    // The help file lies outside this installation: launching it says so.
+    fixture.data()->GetHelp.trigger();
+    QCOMPARE(fixture.data()->GetHelp.text(), QStringLiteral("&Help"));
+    QCOMPARE(fixture.messages.value(0).second,
+             QStringLiteral("Unable to locate %1zul_help.html for launching").arg(fixture.programFolder()));
+}
+
+void TestZulMain::supportRequest_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("altData");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("started");
+
+    QTest::newRow("missing") << false << false << true << "";
+    QTest::newRow("declined") << true << false << false << "";
+    QTest::newRow("started") << true << false << true << "";
+    QTest::newRow("started, alternate data") << true << true << true << "/AltData";
+}
+
+void TestZulMain::supportRequest()
+{
+    QFETCH(bool, installed);
+    QFETCH(bool, altData);
+    QFETCH(bool, answer);
+    QFETCH(QString, started);
+
+    MainFixture fixture(altData);
+    if (installed)
+        fixture.addStandIn(QStringLiteral("zul_support"));
+    QStringList arguments{MakeStartToken()};
+    if (altData)
+        arguments << QStringLiteral("/AltData");
+    TfrmZULMain &window = fixture.start(arguments);
+    QTRY_VERIFY(window.isReady());
+    fixture.answer = answer;
+    actionNamed(window, "HelpSupportRequest")->trigger();
+
+    QCOMPARE(fixture.messages.size(), 1);
+    if (!installed) {
+        QCOMPARE(fixture.messages[0], qMakePair(MessageKind::Error, QStringLiteral(
+            "Unable to launch the support utility. Please reinstall the software and try again.")));
+        QVERIFY(window.isVisible());
+        return;
+    }
+    QCOMPARE(fixture.messages[0].second, QStringLiteral(
+        "This option will launch the support utility then close this program. Do you wish to continue?"));
+    QCOMPARE(window.isVisible(), !answer);
+    if (answer)
+        QTRY_VERIFY(QFile::exists(fixture.programFolder() + QStringLiteral("zul_support.arguments")));
+    QCOMPARE(fixture.recordedArguments(QStringLiteral("zul_support")), started);
+}
+
+QTEST_MAIN(TestZulMain)
+#include "tst_zul_main.moc"
