@@ -47,29 +47,50 @@ double sqliteCli(const QString &file, const QString &sql)
     return best;
 }
 
-// Time of a grid operation up to the grid painted again; the best of three.
-template<typename Operation>
-double gridTime(grid::GridView &view, Operation operation, const std::function<void()> &undo)
+// Two times of a grid change: up to the grid painted, and up to the grid
+// complete (the work it leaves for the event-loop turn after the paint, the
+// footer sums and the move to the cursor's record, done and painted).
+struct Times
 {
-    double best = 1e12;
+    double painted = 1e12;
+    double complete = 1e12;
+};
+
+Times paintAndComplete(grid::GridView &view, const QElapsedTimer &timer)
+{
+    Times times;
+    view.grab();
+    times.painted = milliseconds(timer);
+    QCoreApplication::processEvents();
+    view.grab();
+    times.complete = milliseconds(timer);
+    return times;
+}
+
+// The best of three runs of a grid change.
+template<typename Operation>
+Times gridTime(grid::GridView &view, Operation operation, const std::function<void()> &undo)
+{
+    Times best;
     for (int run = 0; run < 3; ++run) {
         undo();
         view.grab();
+        QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
         operation();
-        view.grab();
-        best = std::min(best, milliseconds(timer));
+        const Times times = paintAndComplete(view, timer);
+        best.painted = std::min(best.painted, times.painted);
+        best.complete = std::min(best.complete, times.complete);
     }
     return best;
 }
 
 struct Figures
 {
-    double firstPaint = 0;
-    double sort = 0, sortCli = 0;
-    double group = 0, groupCli = 0;
-    double filter = 0, filterCli = 0;
+    Times firstPaint;
+    Times sort, group, filter;
+    double sortCli = 0, groupCli = 0, filterCli = 0;
 };
 
 Figures measure(const QString &folder, int games)
@@ -83,8 +104,23 @@ Figures measure(const QString &folder, int games)
     const QString file = db.filePath();
     Figures figures;
 
-    QElapsedTimer timer;
-    timer.start();
+    // A new cursor and grid over the file: the best of three.
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        dbengine::Cursor cursor(db);
+        cursor.setTableName(QStringLiteral("zul_games"));
+        cursor.open();
+        grid::GridView view;
+        view.setColumns(gallery::GameColumns());
+        view.setDataCursor(&cursor);
+        view.setFooterSummaries(gallery::GameFooter());
+        view.resize(1000, 640);
+        const Times times = paintAndComplete(view, timer);
+        figures.firstPaint.painted = std::min(figures.firstPaint.painted, times.painted);
+        figures.firstPaint.complete = std::min(figures.firstPaint.complete, times.complete);
+    }
+
     dbengine::Cursor cursor(db);
     cursor.setTableName(QStringLiteral("zul_games"));
     cursor.open();
@@ -93,8 +129,6 @@ Figures measure(const QString &folder, int games)
     view.setDataCursor(&cursor);
     view.setFooterSummaries(gallery::GameFooter());
     view.resize(1000, 640);
-    view.grab();
-    figures.firstPaint = milliseconds(timer);
 
     figures.sort = gridTime(view, [&] { view.setSortOrder({{QStringLiteral("Location"), false}}); },
                             [&] { view.clearSorting(); });
@@ -127,15 +161,24 @@ int main(int argc, char *argv[])
     getrusage(RUSAGE_SELF, &usage);
     const double peakMb = double(usage.ru_maxrss) / 1024.0;
 
-    out << "| Measure | 500 games | 100,000 games | sqlite3 (100,000) | Ratio | Target |\n|---|---|---|---|---|---|\n";
-    out << QStringLiteral("| First paint | %1 ms | %2 ms | | %3 | 2.0 (to 500 games) |\n")
-               .arg(small.firstPaint, 0, 'f', 1).arg(large.firstPaint, 0, 'f', 1).arg(large.firstPaint / small.firstPaint, 0, 'f', 2);
-    out << QStringLiteral("| Sort by location | %1 ms | %2 ms | %3 ms | %4 | 1.5 |\n")
-               .arg(small.sort, 0, 'f', 1).arg(large.sort, 0, 'f', 1).arg(large.sortCli, 0, 'f', 1).arg(large.sort / large.sortCli, 0, 'f', 2);
-    out << QStringLiteral("| Group by sport | %1 ms | %2 ms | %3 ms | %4 | 2.0 |\n")
-               .arg(small.group, 0, 'f', 1).arg(large.group, 0, 'f', 1).arg(large.groupCli, 0, 'f', 1).arg(large.group / large.groupCli, 0, 'f', 2);
-    out << QStringLiteral("| Filter by year | %1 ms | %2 ms | %3 ms | %4 | 2.0 |\n")
-               .arg(small.filter, 0, 'f', 1).arg(large.filter, 0, 'f', 1).arg(large.filterCli, 0, 'f', 1).arg(large.filter / large.filterCli, 0, 'f', 2);
+    // Times as "painted / complete"; ratios of the painted and of the complete grid.
+    const auto pair = [](const Times &times) {
+        return QStringLiteral("%1 / %2 ms").arg(times.painted, 0, 'f', 1).arg(times.complete, 0, 'f', 1);
+    };
+    const auto ratios = [](const Times &times, double painted, double complete) {
+        return QStringLiteral("%1 / %2").arg(times.painted / painted, 0, 'f', 2).arg(times.complete / complete, 0, 'f', 2);
+    };
+    const auto line = [&](const QString &measure, const Times &smallTimes, const Times &largeTimes, double cli, const QString &target) {
+        const QString cliText = cli > 0 ? QStringLiteral("%1 ms").arg(cli, 0, 'f', 1) : QString();
+        const QString ratio = cli > 0 ? ratios(largeTimes, cli, cli) : ratios(largeTimes, smallTimes.painted, smallTimes.complete);
+        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |\n").arg(measure, pair(smallTimes), pair(largeTimes), cliText, ratio, target);
+    };
+    out << "| Measure | 500 games (painted / complete) | 100,000 games (painted / complete) | sqlite3 (100,000) | Ratio | Target |\n"
+           "|---|---|---|---|---|---|\n";
+    line(QStringLiteral("First paint"), small.firstPaint, large.firstPaint, 0, QStringLiteral("2.0 (to 500 games)"));
+    line(QStringLiteral("Sort by location"), small.sort, large.sort, large.sortCli, QStringLiteral("1.5"));
+    line(QStringLiteral("Group by sport"), small.group, large.group, large.groupCli, QStringLiteral("2.0"));
+    line(QStringLiteral("Filter by year"), small.filter, large.filter, large.filterCli, QStringLiteral("2.0"));
     out << QStringLiteral("| Peak memory (whole process) | | %1 MB | | | under 100 MB |\n").arg(peakMb, 0, 'f', 1);
     out.flush();
     return 0;

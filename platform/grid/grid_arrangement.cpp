@@ -221,7 +221,7 @@ bool GridView::restoreArrangement(const SettingsKey &key)
         QList<bool> placed(defined.size(), false);
         for (const QJsonValue &value : list(root, QStringLiteral("columns"))) {
             const QJsonObject object = member(value, QStringLiteral("a column"));
-            const int column = m_model->columnOfField(text(object, QStringLiteral("field")));
+            const int column = m_model->columnOfField(text(object, QStringLiteral("field"))) - 1;
             if (column < 0 || placed.at(column)) {
                 WriteLog(QStringLiteral("Stored grid column %1 skipped: the grid has no such column").arg(object.value(QStringLiteral("field")).toString()));
                 continue;
@@ -285,7 +285,7 @@ bool GridView::restoreArrangement(const SettingsKey &key)
     // Column order, widths and visibility through the header.
     for (int visual = 0; visual < restoredColumns.size(); ++visual) {
         const int logical = m_model->columnOfField(restoredColumns.at(visual).field);
-        m_header->moveSection(m_header->visualIndex(logical), visual);
+        m_header->moveSection(m_header->visualIndex(logical), visual + 1);  // after the tree column
         m_header->resizeSection(logical, restoredColumns.at(visual).width);
         m_header->setSectionHidden(logical, !restoredColumns.at(visual).visible);
     }
@@ -300,6 +300,7 @@ bool GridView::restoreArrangement(const SettingsKey &key)
             validSort << SortKey{m_source->field(sortKey.field)->name, sortKey.descending};
     }
     applyScope(validGroups, validSort, usable);
+    invalidateFooter();
     return true;
 }
 

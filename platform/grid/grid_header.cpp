@@ -22,6 +22,7 @@ GridHeader::GridHeader(QWidget *parent)
     setHighlightSections(false);
     setSortIndicatorShown(false);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    setFirstSectionMovable(false);  // the tree column stays first
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
@@ -47,12 +48,19 @@ QRect GridHeader::filterButtonRect(int logicalIndex) const
     return buttonRectIn(section);
 }
 
+QMimeData *GridHeader::fieldMimeData(int logicalIndex) const
+{
+    auto *mime = new QMimeData;
+    mime->setData(QString::fromLatin1(FieldMimeType), m_fields.value(logicalIndex).toUtf8());
+    return mime;
+}
+
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     painter->save();
     QHeaderView::paintSection(painter, rect, logicalIndex);
     painter->restore();
-    if (rect.width() < 3 * ButtonWidth)
+    if (rect.width() < 3 * ButtonWidth || m_fields.value(logicalIndex).isEmpty())
         return;
     const QRect button = buttonRectIn(rect);
     const bool active = m_filtered.contains(logicalIndex);
@@ -70,7 +78,7 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
 void GridHeader::mousePressEvent(QMouseEvent *event)
 {
     const int section = logicalIndexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && section >= 0
+    if (event->button() == Qt::LeftButton && !m_fields.value(section).isEmpty()
         && sectionSize(section) >= 3 * ButtonWidth
         && filterButtonRect(section).contains(event->position().toPoint())) {
         emit filterButtonClicked(section, mapToGlobal(filterButtonRect(section).bottomLeft()));
@@ -88,7 +96,7 @@ void GridHeader::mouseMoveEvent(QMouseEvent *event)
     if (m_pressedSection >= 0 && (position - m_pressPosition).manhattanLength() >= QApplication::startDragDistance())
         m_moved = true;
     // Up out of the header: the column goes to the group area.
-    if (m_pressedSection >= 0 && position.y() < -height() / 2 && m_pressedSection < m_fields.size()) {
+    if (position.y() < -height() / 2 && !m_fields.value(m_pressedSection).isEmpty()) {
         const int section = m_pressedSection;
         m_pressedSection = -1;
         // End the header's own move at the place where it started.
@@ -96,9 +104,7 @@ void GridHeader::mouseMoveEvent(QMouseEvent *event)
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QHeaderView::mouseReleaseEvent(&release);
         auto *drag = new QDrag(this);
-        auto *mime = new QMimeData;
-        mime->setData(QString::fromLatin1(FieldMimeType), m_fields.at(section).toUtf8());
-        drag->setMimeData(mime);
+        drag->setMimeData(fieldMimeData(section));
         drag->exec(Qt::MoveAction);
         return;
     }

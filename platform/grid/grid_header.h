@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QSet>
 
+class QMimeData;
+
 namespace zul::grid {
 
 // The column header of a grid: a click sorts (Shift adds the column to the
@@ -20,9 +22,13 @@ public:
 
     // Columns whose filter arrow is drawn as active.
     void setFilteredSections(const QSet<int> &sections);
-    // The field a drag to the group area carries, by logical section.
+    // The field of each logical section, which a drag to the group area
+    // carries; a section without one (the tree column) has no filter arrow
+    // and stays where it is.
     void setFieldNames(const QStringList &fields);
     QRect filterButtonRect(int logicalIndex) const;
+    // What a drag of a section to the group area carries.
+    QMimeData *fieldMimeData(int logicalIndex) const;
 
 signals:
     void sortRequested(int logicalIndex, Qt::KeyboardModifiers modifiers);

@@ -16,8 +16,10 @@ namespace {
 constexpr int BlockBefore = 32;
 constexpr int BlockAfter = 96;
 constexpr int CacheLimit = 4096;
-// Keys read at first: enough for the first screens; the rest follows when a
-// row past them is asked for.
+// Keys read at first, and the top-level rows given to the view at a time:
+// enough for the first screens, so that the view's layout of its rows, like
+// the reading of keys, does not grow with the table. More follow as the view
+// scrolls down or a row past them is asked for.
 constexpr int FirstWindow = 256;
 
 } // namespace
@@ -33,6 +35,7 @@ struct GridModel::Node
     std::vector<std::unique_ptr<Node>> groups;
     QVector<int> keys;     // the first window, or all keys once complete
     int total = 0;         // records under a node of records
+    int given = 0;         // of them, the rows the view has
     bool complete = false;
 
     QVariantList path() const
@@ -65,9 +68,14 @@ int GridModel::columnOfField(const QString &field) const
 {
     for (int i = 0; i < m_columns.size(); ++i) {
         if (m_columns.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
-            return i;
+            return i + 1;
     }
     return -1;
+}
+
+const GridColumn *GridModel::columnAt(int section) const
+{
+    return section > TreeColumn && section <= m_columns.size() ? &m_columns.at(section - 1) : nullptr;
 }
 
 void GridModel::setScope(const RowScope &scope)
@@ -102,11 +110,24 @@ void GridModel::load(Node &node) const
             child->count = group.count;
             node.groups.push_back(std::move(child));
         }
-    } else {
+        return;
+    }
+    // Inside a group the row count came with the group, and the whole table
+    // in key order needs no count before its rest is asked for: both start
+    // with the first window of keys. Any other choice or order of rows reads
+    // every key in the one pass that finds them, the count being their number.
+    const bool insideGroup = node.level >= 0;
+    const bool wholeTableInKeyOrder = !insideGroup && m_scope.sort.isEmpty() && !m_source.selectsRows(m_scope, path);
+    if (insideGroup || wholeTableInKeyOrder) {
         node.keys = m_source.keys(m_scope, path, FirstWindow);
         node.complete = node.keys.size() < FirstWindow;
-        node.total = node.complete ? int(node.keys.size()) : m_source.count(m_scope, path);
+        node.total = insideGroup ? node.count : int(node.keys.size());
+    } else {
+        node.keys = m_source.keys(m_scope, path);
+        node.complete = true;
+        node.total = int(node.keys.size());
     }
+    node.given = insideGroup ? node.total : std::min(node.total, FirstWindow);
 }
 
 void GridModel::completeKeys(Node &node) const
@@ -115,11 +136,35 @@ void GridModel::completeKeys(Node &node) const
         return;
     node.keys = m_source.keys(m_scope, node.path());
     node.complete = true;
+    node.total = int(node.keys.size());
 }
 
 int GridModel::rowsOf(const Node &node) const
 {
-    return node.groups.empty() ? node.total : int(node.groups.size());
+    return node.groups.empty() ? node.given : int(node.groups.size());
+}
+
+void GridModel::giveNextRows()
+{
+    giveRows(m_root->given + FirstWindow);
+}
+
+void GridModel::giveAllRows()
+{
+    giveRows(m_root->total);
+}
+
+void GridModel::giveRows(int rows)
+{
+    load(*m_root);
+    if (rows > m_root->total)
+        completeKeys(*m_root);
+    const int given = std::min(rows, m_root->total);
+    if (!m_root->groups.empty() || given <= m_root->given)
+        return;
+    beginInsertRows({}, m_root->given, given - 1);
+    m_root->given = given;
+    endInsertRows();
 }
 
 int GridModel::keyAt(Node &node, int row) const
@@ -163,7 +208,7 @@ QVariantList GridModel::groupPath(const QModelIndex &index) const
     return node ? node->path() : QVariantList();
 }
 
-QModelIndex GridModel::indexOfKey(int key) const
+QModelIndex GridModel::indexOfKey(int key, KeyLookup lookup)
 {
     load(*m_root);
     std::vector<Node *> pending{m_root.get()};
@@ -173,16 +218,34 @@ QModelIndex GridModel::indexOfKey(int key) const
         if (!node->loaded)
             continue;
         qsizetype row = node->keys.indexOf(key);
-        if (row < 0 && node->groups.empty() && !node->complete) {
-            completeKeys(*node);
-            row = node->keys.indexOf(key);
+        if (lookup == KeyLookup::ReadKeys) {
+            if (row < 0 && node->groups.empty() && !node->complete) {
+                completeKeys(*node);
+                row = node->keys.indexOf(key);
+            }
+            if (node == m_root.get() && row >= node->given && row < node->total)
+                giveRows(int(row) + FirstWindow);
         }
-        if (row >= 0 && row < node->total)
+        if (row >= 0 && row < node->given)
             return createIndex(int(row), 0, node);
         for (const auto &group : node->groups)
             pending.push_back(group.get());
     }
     return {};
+}
+
+bool GridModel::hasRowsToCome() const
+{
+    std::vector<const Node *> pending{m_root.get()};
+    while (!pending.empty()) {
+        const Node *node = pending.back();
+        pending.pop_back();
+        if (node->loaded && node->groups.empty() && (!node->complete || node->given < node->total))
+            return true;
+        for (const auto &group : node->groups)
+            pending.push_back(group.get());
+    }
+    return false;
 }
 
 QModelIndex GridModel::indexOfGroupPath(const QVariantList &path) const
@@ -210,8 +273,8 @@ dbengine::FieldType GridModel::fieldType(const QString &field) const
 
 QString GridModel::displayText(const QString &field, const QVariant &value) const
 {
-    const int column = columnOfField(field);
-    const ColumnFormat format = column >= 0 ? m_columns.at(column).format : ColumnFormat::Automatic;
+    const GridColumn *column = columnAt(columnOfField(field));
+    const ColumnFormat format = column ? column->format : ColumnFormat::Automatic;
     return FormatValue(value, format, fieldType(field));
 }
 
@@ -221,8 +284,8 @@ QString GridModel::groupText(const QModelIndex &index) const
     if (!node || !index.isValid())
         return {};
     const QString field = m_scope.groupFields.at(node->level);
-    const int column = columnOfField(field);
-    const QString caption = column >= 0 ? m_columns.at(column).caption : field;
+    const GridColumn *column = columnAt(columnOfField(field));
+    const QString caption = column ? column->caption : field;
     QString value = displayText(field, node->value);
     if (value.isEmpty())
         value = QStringLiteral("(blank)");
@@ -231,7 +294,7 @@ QString GridModel::groupText(const QModelIndex &index) const
 
 QModelIndex GridModel::index(int row, int column, const QModelIndex &parent) const
 {
-    if (row < 0 || column < 0 || column >= m_columns.size() || (parent.isValid() && parent.column() != 0))
+    if (row < 0 || column < 0 || column >= columnCount() || (parent.isValid() && parent.column() != 0))
         return {};
     Node *node = nodeOf(parent);
     if (!node)
@@ -267,7 +330,7 @@ int GridModel::columnCount(const QModelIndex &parent) const
 {
     if (parent.isValid() && parent.column() != 0)
         return 0;
-    return int(m_columns.size());
+    return int(m_columns.size()) + 1;
 }
 
 bool GridModel::hasChildren(const QModelIndex &parent) const
@@ -343,20 +406,25 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return keyOf(index);
     case IsGroupRole:
         return false;
+    default:
+        break;
+    }
+    const GridColumn *column = columnAt(index.column());
+    if (!column)
+        return {};
+    switch (role) {
     case Qt::DisplayRole:
     case ValueRole: {
         const QVariantList *values = rowValues(*parentNode, index.row());
         if (!values)
             return {};
-        const QVariant value = values->at(index.column());
+        const QVariant value = values->at(index.column() - 1);
         if (role == ValueRole)
             return value;
-        const GridColumn &column = m_columns.at(index.column());
-        return FormatValue(value, column.format, fieldType(column.field));
+        return FormatValue(value, column->format, fieldType(column->field));
     }
     case Qt::TextAlignmentRole: {
-        const GridColumn &column = m_columns.at(index.column());
-        switch (ResolvedFormat(column.format, fieldType(column.field))) {
+        switch (ResolvedFormat(column->format, fieldType(column->field))) {
         case ColumnFormat::Currency:
         case ColumnFormat::Thousands:
             return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -371,11 +439,10 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+    const GridColumn *shown = orientation == Qt::Horizontal ? columnAt(section) : nullptr;
+    if (!shown || role != Qt::DisplayRole)
         return {};
-    if (role != Qt::DisplayRole)
-        return {};
-    const GridColumn &column = m_columns.at(section);
+    const GridColumn &column = *shown;
     for (int i = 0; i < m_scope.sort.size(); ++i) {
         if (m_scope.sort.at(i).field.compare(column.field, Qt::CaseInsensitive) != 0)
             continue;

@@ -16,6 +16,10 @@ namespace zul::grid {
 // next level's groups or, at the last level, the records. Only keys are
 // held: a level is read when it is first shown, and the values of records
 // are read by key in blocks as they are painted. Read-only.
+//
+// Model column 0 is the tree column: it holds the indentation of grouped
+// rows and the text of group rows (which span the whole row), so that the
+// grid's own columns, from model column 1 on, keep their widths.
 class GridModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -33,9 +37,14 @@ public:
     ~GridModel() override;
 
     GridSource &source() const { return m_source; }
+    static constexpr int TreeColumn = 0;
+
     void setColumns(const QList<GridColumn> &columns);
     const QList<GridColumn> &columns() const { return m_columns; }
+    // The model column (header section) of a field; -1 when none shows it.
     int columnOfField(const QString &field) const;
+    // The grid column at a model column; null for the tree column.
+    const GridColumn *columnAt(int section) const;
     void setScope(const RowScope &scope);
     const RowScope &scope() const { return m_scope; }
     // Reads the rows again (after the table changed).
@@ -45,8 +54,17 @@ public:
     QVariant keyOf(const QModelIndex &index) const;
     // The group values from the top level down to this group row.
     QVariantList groupPath(const QModelIndex &index) const;
-    // The row of a key among the rows read so far; invalid when not read.
-    QModelIndex indexOfKey(int key) const;
+    // The row of a key in the open levels. ReadKeys reads the keys not read
+    // yet and gives the view the rows up to the one found; RowsGiven looks
+    // only at the rows the view has. Invalid when not found.
+    enum class KeyLookup { ReadKeys, RowsGiven };
+    QModelIndex indexOfKey(int key, KeyLookup lookup = KeyLookup::ReadKeys);
+    // True while an open level has rows the view does not have yet.
+    bool hasRowsToCome() const;
+    // Gives the view the next window of top-level rows (as it scrolls down
+    // to the last row it has), or every row (for the rows a report walks).
+    void giveNextRows();
+    void giveAllRows();
     // The group row of a path, reading levels as needed; invalid when gone.
     QModelIndex indexOfGroupPath(const QVariantList &path) const;
     // The text a group row shows: "Caption: value (count)".
@@ -74,6 +92,8 @@ private:
     // row lies past the first window; -1 when there is none.
     int keyAt(Node &node, int row) const;
     void completeKeys(Node &node) const;
+    // Gives the view the top-level rows up to `rows`.
+    void giveRows(int rows);
     const QVariantList *rowValues(Node &parent, int row) const;
     dbengine::FieldType fieldType(const QString &field) const;
 

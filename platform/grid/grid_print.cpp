@@ -122,8 +122,8 @@ ReportDocument GridPrintLink::render() const
     double pixels = 0;
     for (int visual = 0; visual < header.count(); ++visual) {
         const int logical = header.logicalIndex(visual);
-        if (header.isSectionHidden(logical))
-            continue;
+        if (header.isSectionHidden(logical) || !model.columnAt(logical))
+            continue;  // the tree column: the print indents groups itself
         shownColumns << logical;
         pixels += header.sectionSize(logical);
     }
@@ -154,7 +154,7 @@ ReportDocument GridPrintLink::render() const
     const auto columnHeaders = [&] {
         canvas.setBold(true);
         for (const PrintedColumn &column : std::as_const(printed))
-            printCell(model.columns().at(column.logical).caption, column, false);
+            printCell(model.columnAt(column.logical)->caption, column, false);
         rule(canvas.lineBottom());
         canvas.setBold(false);
         canvas.newLine();
@@ -206,14 +206,14 @@ ReportDocument GridPrintLink::render() const
         rule(canvas.lineTop());
         int lines = 1;
         for (const PrintedColumn &column : std::as_const(printed)) {
-            const QString text = m_grid.footerText(model.columns().at(column.logical).field);
+            const QString text = m_grid.footerText(model.columnAt(column.logical)->field);
             lines = std::max(lines, int(text.count(QLatin1Char('\n'))) + 1);
         }
         const double top = canvas.yPos();
         for (int line = 0; line < lines; ++line) {
             canvas.gotoXY(left, top + line * canvas.lineHeight());
             for (const PrintedColumn &column : std::as_const(printed)) {
-                const QStringList texts = m_grid.footerText(model.columns().at(column.logical).field).split(QLatin1Char('\n'));
+                const QStringList texts = m_grid.footerText(model.columnAt(column.logical)->field).split(QLatin1Char('\n'));
                 if (line < texts.size() && !texts.at(line).isEmpty()) {
                     const bool alignRight = (model.index(0, column.logical).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight) != 0;
                     printCell(texts.at(line), column, alignRight || model.rowCount() == 0);

@@ -202,6 +202,11 @@ QString GridSource::orderBy(const RowScope &scope, int fromGroupLevel) const
     return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
+bool GridSource::selectsRows(const RowScope &scope, const QVariantList &groupPath) const
+{
+    return isReadable() && !where(scope, groupPath).parts.isEmpty();
+}
+
 QVector<int> GridSource::keys(const RowScope &scope, const QVariantList &groupPath, int limit) const
 {
     if (!isReadable())
@@ -218,18 +223,6 @@ QVector<int> GridSource::keys(const RowScope &scope, const QVariantList &groupPa
     while (statement.step())
         result.append(int(statement.int64(0)));
     return result;
-}
-
-int GridSource::count(const RowScope &scope, const QVariantList &groupPath) const
-{
-    if (!isReadable())
-        return 0;
-    const Where condition = where(scope, groupPath);
-    Query query(m_cursor->database());
-    query.setSql(QStringLiteral("SELECT COUNT(*) FROM ") + dbengine::QuoteIdentifier(m_table.name) + condition.text());
-    condition.bindTo(query);
-    query.open();
-    return query.value(0).toInt();
 }
 
 QList<GroupCount> GridSource::groups(const RowScope &scope, const QVariantList &groupPath) const
@@ -301,22 +294,26 @@ QVariantList GridSource::summaries(const RowScope &scope, const QList<FooterSumm
     return values;
 }
 
-QVariantList GridSource::distinctValues(const QString &name, int limit) const
+GridSource::Values GridSource::distinctValues(const RowScope &scope, const QString &name, int limit) const
 {
     if (!isReadable())
         return {};
-    const Where condition = where({}, {});
+    Where condition = where({scope.filter, {}, {}}, {});
+    condition.parts << identifier(name) + QStringLiteral(" IS NOT NULL");
     const QString column = quoted(name);
     Query query(m_cursor->database());
     query.setSql(QStringLiteral("SELECT ") + identifier(name) + QStringLiteral(" FROM ")
                  + dbengine::QuoteIdentifier(m_table.name) + condition.text() + QStringLiteral(" GROUP BY ") + column
                  + QStringLiteral(" ORDER BY ") + column + QStringLiteral(" LIMIT :zulGridLimit"));
     condition.bindTo(query);
-    query.bindValue(QStringLiteral(":zulGridLimit"), limit);
+    query.bindValue(QStringLiteral(":zulGridLimit"), limit + 1);
     query.open();
-    QVariantList result;
+    Values result;
     for (query.first(); !query.eof(); query.next())
-        result.append(query.value(0));
+        result.values.append(query.value(0));
+    result.cut = result.values.size() > limit;
+    if (result.cut)
+        result.values.removeLast();
     return result;
 }
 

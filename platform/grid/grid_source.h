@@ -46,19 +46,27 @@ public:
     // The field's definition by name (letter case ignored), or nothing.
     std::optional<dbengine::FieldDef> field(const QString &name) const;
 
+    // True when the rows of a group path are a choice of the table's rows
+    // (a filter, a master link or a group value applies).
+    bool selectsRows(const RowScope &scope, const QVariantList &groupPath) const;
     // The keys of the rows inside a group path (values of the first groupPath.size()
     // group fields), in the scope's order; the first `limit` of them when limit > 0.
     QVector<int> keys(const RowScope &scope, const QVariantList &groupPath, int limit = 0) const;
-    // The number of rows inside a group path.
-    int count(const RowScope &scope, const QVariantList &groupPath) const;
     // The groups one level below a group path, in group order, with their row counts.
     QList<GroupCount> groups(const RowScope &scope, const QVariantList &groupPath) const;
     // The values of the given fields for each key; keys that no longer exist are missing.
     QHash<int, QVariantList> rows(const QVector<int> &keys, const QStringList &fields) const;
     // Sums and counts over the rows of the scope (grouping ignored), in order.
     QVariantList summaries(const RowScope &scope, const QList<FooterSummary> &summaries) const;
-    // The distinct values of a field over the cursor's rows, in order, at most `limit`.
-    QVariantList distinctValues(const QString &field, int limit) const;
+    // The distinct values of a field (null left out) over the rows of the
+    // scope (grouping ignored), in order; the first `limit` of them, and
+    // whether there are more.
+    struct Values
+    {
+        QVariantList values;
+        bool cut = false;
+    };
+    Values distinctValues(const RowScope &scope, const QString &field, int limit) const;
 
 private:
     struct Where;

@@ -4,6 +4,7 @@
 #include "platform/dbengine/cursor.h"
 #include "platform/dbengine/engine_error.h"
 #include "platform/grid/filter_dialog.h"
+#include "platform/grid/filter_list.h"
 #include "platform/grid/grid_bars.h"
 #include "platform/grid/grid_header.h"
 #include "platform/grid/grid_model.h"
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -67,6 +69,7 @@ GridView::GridView(QWidget *parent)
     m_tree->setIndentation(12);
     m_tree->setAlternatingRowColors(false);
     m_tree->installEventFilter(this);
+    m_tree->viewport()->installEventFilter(this);
     m_footer->hide();
     m_filterBar->hide();
 
@@ -83,6 +86,14 @@ GridView::GridView(QWidget *parent)
             emit rowActivated();
     });
     connect(m_tree, &QTreeView::expanded, this, &GridView::spanGroupRows);
+    // Scrolled down to the last row the view has: the next window follows.
+    const auto atLastRow = [this] {
+        const QScrollBar *bar = m_tree->verticalScrollBar();
+        if (m_model && bar->value() == bar->maximum() && m_model->rowCount() > 0)
+            m_model->giveNextRows();
+    };
+    connect(m_tree->verticalScrollBar(), &QScrollBar::valueChanged, this, atLastRow);
+    connect(m_tree->verticalScrollBar(), &QScrollBar::rangeChanged, this, atLastRow);
     connect(m_groupPanel, &GroupPanel::groupDropped, this, &GridView::groupBy);
     connect(m_groupPanel, &GroupPanel::ungroupRequested, this, &GridView::ungroupBy);
     connect(m_filterBar, &FilterBar::activeToggled, this, &GridView::setFilterActive);
@@ -112,7 +123,7 @@ void GridView::setDataCursor(dbengine::Cursor *cursor)
     connect(cursor, &dbengine::Cursor::rowsReset, this, &GridView::refresh);
     connect(cursor, &dbengine::Cursor::currentChanged, this, [this] {
         if (!m_following)
-            followCursor();
+            followCursor(GridModel::KeyLookup::ReadKeys);
     });
     setColumns(m_shippedColumns);
 }
@@ -138,15 +149,17 @@ void GridView::setColumns(const QList<GridColumn> &wanted)
         return;
     const QStringList groups = groupFields();
     m_model->setColumns(m_shippedColumns);
-    QStringList fields;
+    QStringList fields{QString()};  // the tree column carries no field
     for (int i = 0; i < m_shippedColumns.size(); ++i) {
-        m_header->moveSection(m_header->visualIndex(i), i);
-        m_header->resizeSection(i, m_shippedColumns.at(i).width);
-        m_header->setSectionHidden(i, !m_shippedColumns.at(i).visible);
+        const int section = i + 1;
+        m_header->moveSection(m_header->visualIndex(section), section);
+        m_header->resizeSection(section, m_shippedColumns.at(i).width);
+        m_header->setSectionHidden(section, !m_shippedColumns.at(i).visible);
         fields << m_shippedColumns.at(i).field;
     }
     m_header->setFieldNames(fields);
     applyScope(groups, sortOrder(), m_filter);
+    invalidateFooter();
 }
 
 QList<GridColumn> GridView::columns() const
@@ -154,10 +167,11 @@ QList<GridColumn> GridView::columns() const
     QList<GridColumn> result;
     if (!m_model)
         return m_shippedColumns;
-    const QList<GridColumn> &defined = m_model->columns();
     for (int visual = 0; visual < m_header->count(); ++visual) {
         const int logical = m_header->logicalIndex(visual);
-        GridColumn column = defined.at(logical);
+        if (!m_model->columnAt(logical))
+            continue;
+        GridColumn column = *m_model->columnAt(logical);
         column.visible = !m_header->isSectionHidden(logical);
         if (column.visible)
             column.width = m_header->sectionSize(logical);
@@ -173,8 +187,8 @@ void GridView::setCaption(const QString &caption)
 
 QString GridView::captionOf(const QString &field) const
 {
-    const int column = m_model ? m_model->columnOfField(field) : -1;
-    return column >= 0 ? m_model->columns().at(column).caption : field;
+    const GridColumn *column = m_model ? m_model->columnAt(m_model->columnOfField(field)) : nullptr;
+    return column ? column->caption : field;
 }
 
 void GridView::setSortOrder(const QList<SortKey> &sort)
@@ -362,7 +376,7 @@ void GridView::setFooterSummaries(const QList<FooterSummary> &summaries)
         }
         m_summaries << summary;
     }
-    updateFooter();
+    invalidateFooter();
     emit arrangementChanged();
 }
 
@@ -373,16 +387,27 @@ QList<FooterSummary> GridView::footerSummaries() const
 
 QString GridView::footerText(const QString &field) const
 {
+    settle();
     return m_model ? m_footer->textOf(m_model->columnOfField(field)) : QString();
 }
 
-void GridView::updateFooter()
+void GridView::invalidateFooter()
 {
     m_footer->setVisible(!m_summaries.isEmpty());
     if (!m_model)
         return;
-    QList<QStringList> texts(m_model->columns().size());
-    QList<Qt::Alignment> alignments(m_model->columns().size(), Qt::AlignLeft);
+    m_footer->setTexts({}, {});
+    m_footerStale = !m_summaries.isEmpty();
+    m_tree->viewport()->update();
+}
+
+void GridView::updateFooter() const
+{
+    m_footerStale = false;
+    if (!m_model)
+        return;
+    QList<QStringList> texts(m_model->columnCount());
+    QList<Qt::Alignment> alignments(m_model->columnCount(), Qt::AlignLeft);
     const QVariantList values = m_source->summaries(m_model->scope(), m_summaries);
     for (int i = 0; i < m_summaries.size(); ++i) {
         const FooterSummary &summary = m_summaries.at(i);
@@ -396,7 +421,7 @@ void GridView::updateFooter()
         else if (summary.kind == SummaryKind::Count)
             text = QString::number(value.toLongLong());
         else
-            text = FormatValue(value.isValid() ? value : QVariant(0), m_model->columns().at(column).format,
+            text = FormatValue(value.isValid() ? value : QVariant(0), m_model->columnAt(column)->format,
                                m_source->field(summary.field)->type);
         texts[column] << text;
         alignments[column] = summary.kind == SummaryKind::Count ? Qt::AlignLeft : Qt::AlignRight;
@@ -419,6 +444,14 @@ void GridView::updateBars()
     }
     m_header->setFilteredSections(filtered);
     m_tree->setRootIsDecorated(isGrouped());
+    // The tree column is as wide as the indentation of a record under the
+    // innermost group (the root decoration adds one step), so the grid's
+    // own columns keep their widths; without grouping it is not shown.
+    if (m_model) {
+        m_header->setSectionResizeMode(GridModel::TreeColumn, QHeaderView::Fixed);
+        m_header->setSectionHidden(GridModel::TreeColumn, !isGrouped());
+        m_header->resizeSection(GridModel::TreeColumn, m_tree->indentation() * int(groupFields().size() + 1));
+    }
 }
 
 void GridView::applyScope(const QStringList &groups, const QList<SortKey> &sort, const GridFilter &filter)
@@ -429,11 +462,15 @@ void GridView::applyScope(const QStringList &groups, const QList<SortKey> &sort,
         return;
     }
     const bool groupingChanges = groups != groupFields();
+    const bool rowsChange = m_model->scope().filter != filter;
     m_model->setScope({filter, sort, groups});
     spanGroupRows({});
     updateBars();
-    updateFooter();
-    followCursor();
+    // The footer sums follow the rows of the filter; sorting and grouping
+    // leave them as they are.
+    if (rowsChange)
+        invalidateFooter();
+    followCursor(GridModel::KeyLookup::RowsGiven);
     emit arrangementChanged();
     if (groupingChanges)
         emit groupingChanged();
@@ -463,8 +500,16 @@ void GridView::refresh()
         if (index.isValid())
             m_tree->expand(index);
     }
-    updateFooter();
-    followCursor();
+    invalidateFooter();
+    followCursor(GridModel::KeyLookup::RowsGiven);
+}
+
+void GridView::settle() const
+{
+    if (m_footerStale)
+        updateFooter();
+    if (m_followPending)
+        followCursor(GridModel::KeyLookup::ReadKeys);
 }
 
 void GridView::spanGroupRows(const QModelIndex &parent)
@@ -479,15 +524,21 @@ void GridView::spanGroupRows(const QModelIndex &parent)
     }
 }
 
-void GridView::followCursor()
+void GridView::followCursor(GridModel::KeyLookup lookup) const
 {
+    m_followPending = false;
     if (!m_model || !m_cursor || !m_cursor->isOpen() || m_cursor->state() == dbengine::Cursor::State::Insert
         || m_cursor->isEmpty())
         return;
     const QVariant key = m_cursor->value(m_source->keyField());
     if (!key.isValid())
         return;
-    const QModelIndex index = m_model->indexOfKey(key.toInt());
+    const QModelIndex index = m_model->indexOfKey(key.toInt(), lookup);
+    if (!index.isValid() && lookup == GridModel::KeyLookup::RowsGiven && m_model->hasRowsToCome()) {
+        m_followPending = true;
+        m_tree->viewport()->update();
+        return;
+    }
     if (!index.isValid() || index == m_tree->currentIndex())
         return;
     m_following = true;
@@ -531,9 +582,11 @@ GridRow GridView::rowOf(const QModelIndex &index) const
 
 QList<GridRow> GridView::shownRows() const
 {
+    settle();
     QList<GridRow> rows;
     if (!m_model)
         return rows;
+    m_model->giveAllRows();
     std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
         const int count = m_model->rowCount(parent);
         for (int row = 0; row < count; ++row) {
@@ -549,6 +602,7 @@ QList<GridRow> GridView::shownRows() const
 
 QList<GridRow> GridView::selectedRows() const
 {
+    settle();
     QList<GridRow> rows;
     if (!m_model)
         return rows;
@@ -562,6 +616,7 @@ QList<GridRow> GridView::selectedRows() const
 
 bool GridView::focusRow(const GridRow &row)
 {
+    settle();
     if (!m_model || !row.index.isValid() || row.index.model() != m_model.get())
         return false;
     m_tree->selectionModel()->setCurrentIndex(row.index, QItemSelectionModel::NoUpdate);
@@ -571,6 +626,7 @@ bool GridView::focusRow(const GridRow &row)
 
 GridRow GridView::focusedRow() const
 {
+    settle();
     return m_model ? rowOf(m_tree->currentIndex()) : GridRow();
 }
 
@@ -588,9 +644,9 @@ void GridView::resetView()
 
 void GridView::sortClicked(int section, Qt::KeyboardModifiers modifiers)
 {
-    if (!m_model || section < 0 || section >= m_model->columns().size())
+    if (!m_model || !m_model->columnAt(section))
         return;
-    const QString field = m_model->columns().at(section).field;
+    const QString field = m_model->columnAt(section)->field;
     QList<SortKey> sort = sortOrder();
     const auto found = std::find_if(sort.begin(), sort.end(), [&](const SortKey &key) { return sameField(key.field, field); });
     if (modifiers & Qt::ControlModifier) {
@@ -612,17 +668,18 @@ void GridView::showColumnMenu(const QPoint &position)
 {
     if (!m_model)
         return;
-    const int section = m_header->logicalIndexAt(position);
+    const GridColumn *clicked = m_model->columnAt(m_header->logicalIndexAt(position));
+    const int section = clicked ? m_header->logicalIndexAt(position) : -1;
     QMenu menu(this);
-    if (section >= 0) {
-        const QString field = m_model->columns().at(section).field;
+    if (clicked) {
+        const QString field = clicked->field;
         menu.addAction(tr("Sort Ascending"), this, [this, field] { setSortOrder({SortKey{field, false}}); });
         menu.addAction(tr("Sort Descending"), this, [this, field] { setSortOrder({SortKey{field, true}}); });
     }
     menu.addAction(tr("Clear Sorting"), this, &GridView::clearSorting)->setEnabled(!sortOrder().isEmpty());
     menu.addSeparator();
-    if (section >= 0) {
-        const QString field = m_model->columns().at(section).field;
+    if (clicked) {
+        const QString field = clicked->field;
         menu.addAction(tr("Group By This Column"), this, [this, field] { groupBy(field); })
             ->setEnabled(!groupFields().contains(field, Qt::CaseInsensitive));
     }
@@ -633,21 +690,21 @@ void GridView::showColumnMenu(const QPoint &position)
     menu.addAction(tr("Expand All"), this, &GridView::expandAll)->setEnabled(isGrouped());
     menu.addAction(tr("Collapse All"), this, &GridView::collapseAll)->setEnabled(isGrouped());
     menu.addSeparator();
-    if (section >= 0) {
+    if (clicked) {
         menu.addAction(tr("Hide This Column"), this, [this, section] {
             m_header->setSectionHidden(section, true);
             emit arrangementChanged();
         });
     }
     QMenu *shown = menu.addMenu(tr("Columns"));
-    for (int logical = 0; logical < m_model->columns().size(); ++logical) {
-        QAction *action = shown->addAction(m_model->columns().at(logical).caption);
+    for (int logical = GridModel::TreeColumn + 1; logical < m_model->columnCount(); ++logical) {
+        QAction *action = shown->addAction(m_model->columnAt(logical)->caption);
         action->setCheckable(true);
         action->setChecked(!m_header->isSectionHidden(logical));
         connect(action, &QAction::toggled, this, [this, logical](bool on) {
             m_header->setSectionHidden(logical, !on);
             if (on && m_header->sectionSize(logical) < 20)
-                m_header->resizeSection(logical, m_model->columns().at(logical).width);
+                m_header->resizeSection(logical, m_model->columnAt(logical)->width);
             emit arrangementChanged();
         });
     }
@@ -656,9 +713,9 @@ void GridView::showColumnMenu(const QPoint &position)
 
 void GridView::showFilterMenu(int section, const QPoint &globalPosition)
 {
-    if (!m_model || section < 0 || section >= m_model->columns().size())
+    if (!m_model || !m_model->columnAt(section))
         return;
-    const GridColumn column = m_model->columns().at(section);
+    const GridColumn column = *m_model->columnAt(section);
     const dbengine::FieldDef field = *m_source->field(column.field);
     const auto replaceConditions = [this, field](const QList<FilterCondition> &conditions) {
         GridFilter filter = m_filter;
@@ -667,9 +724,12 @@ void GridView::showFilterMenu(int section, const QPoint &globalPosition)
         filter.active = !filter.conditions.isEmpty();
         setFilter(filter);
     };
-    QMenu menu(this);
-    menu.addAction(tr("(All)"), this, [replaceConditions] { replaceConditions({}); });
-    menu.addAction(tr("(Custom...)"), this, [this, column, field, replaceConditions] {
+    auto *list = new FilterList(field, this);
+    connect(list, &FilterList::allChosen, this, [replaceConditions] { replaceConditions({}); });
+    connect(list, &FilterList::conditionChosen, this, [replaceConditions](const FilterCondition &condition) {
+        replaceConditions({condition});
+    });
+    connect(list, &FilterList::customChosen, this, [this, column, field, replaceConditions] {
         FilterDialog dialog(column.caption, field, this);
         for (const FilterCondition &condition : std::as_const(m_filter.conditions)) {
             if (sameField(condition.field, field.name))
@@ -679,27 +739,32 @@ void GridView::showFilterMenu(int section, const QPoint &globalPosition)
         if (dialog.exec() == QDialog::Accepted)
             replaceConditions({dialog.condition()});
     });
-    menu.addAction(tr("(Blanks)"), this, [replaceConditions, field] {
-        replaceConditions({FilterCondition{field.name, FilterOperator::Blank, {}, {}, {}}});
-    });
-    menu.addAction(tr("(Non blanks)"), this, [replaceConditions, field] {
-        replaceConditions({FilterCondition{field.name, FilterOperator::NotBlank, {}, {}, {}}});
-    });
-    menu.addSeparator();
-    const QVariantList values = m_source->distinctValues(field.name, FilterListLimit);
-    for (const QVariant &value : values) {
-        if (!value.isValid() || value.isNull())
-            continue;
-        const QString text = m_model->displayText(field.name, value);
-        menu.addAction(text.isEmpty() ? tr("(empty)") : text, this, [replaceConditions, field, value, text] {
-            replaceConditions({FilterCondition{field.name, FilterOperator::Equal, value, {}, text}});
-        });
+    // The values among the rows that the other conditions select.
+    RowScope others;
+    if (m_filter.isApplied()) {
+        others.filter = m_filter;
+        others.filter.conditions.removeIf([&](const FilterCondition &c) { return sameField(c.field, field.name); });
     }
-    menu.exec(globalPosition);
+    const GridSource::Values values = m_source->distinctValues(others, field.name, FilterListLimit);
+    QList<FilterList::Value> entries;
+    for (const QVariant &value : values.values)
+        entries << FilterList::Value{value, m_model->displayText(field.name, value)};
+    list->setValues(entries, values.cut, FilterListLimit);
+    list->move(globalPosition);
+    list->show();
 }
 
 bool GridView::eventFilter(QObject *watched, QEvent *event)
 {
+    // Work left for after a paint is queued behind the paint.
+    if (watched == m_tree->viewport() && event->type() == QEvent::Paint && (m_footerStale || m_followPending)
+        && !m_settleQueued) {
+        m_settleQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_settleQueued = false;
+            settle();
+        }, Qt::QueuedConnection);
+    }
     if (watched == m_tree && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid/grid_model.h"
 #include "platform/grid/grid_types.h"
 
 #include <QPointer>
@@ -22,7 +23,6 @@ namespace zul::grid {
 class FilterBar;
 class FooterBar;
 class GridHeader;
-class GridModel;
 class GridSource;
 class GroupPanel;
 
@@ -104,6 +104,13 @@ public:
 
     // Reads the rows again, keeping the focused record and open groups.
     void refresh();
+    // Completes the work a grid leaves for after it is painted, so that a
+    // change shows at once: the footer summaries (a pass over all rows of
+    // the filter) and the move to the cursor's record when that lies past
+    // the keys read for the paint. The grid does it by itself on the
+    // event-loop turn after a paint; the rows, footer texts and focused row
+    // given out below are always complete.
+    void settle() const;
 
     QTreeView *treeView() const { return m_tree; }
     GridModel *model() const { return m_model.get(); }
@@ -123,15 +130,18 @@ protected:
 
 private:
     void applyScope(const QStringList &groupFields, const QList<SortKey> &sort, const GridFilter &filter);
-    void reloadKeepingState();
     void updateBars();
-    void updateFooter();
+    // The footer sums are read again after the next paint.
+    void invalidateFooter();
+    void updateFooter() const;
     void spanGroupRows(const QModelIndex &parent);
     void showColumnMenu(const QPoint &position);
     void showFilterMenu(int section, const QPoint &globalPosition);
     void sortClicked(int section, Qt::KeyboardModifiers modifiers);
     void currentRowChanged(const QModelIndex &current);
-    void followCursor();
+    // Makes the cursor's record the focused row. Looking only at the rows
+    // the view has, a record not among them is found after the next paint.
+    void followCursor(GridModel::KeyLookup lookup) const;
     std::optional<FilterCondition> checkedCondition(const FilterCondition &condition) const;
     QString conditionText(const FilterCondition &condition) const;
     QString captionOf(const QString &field) const;
@@ -149,7 +159,10 @@ private:
     GridHeader *m_header;
     FooterBar *m_footer;
     FilterBar *m_filterBar;
-    bool m_following = false;
+    mutable bool m_following = false;
+    mutable bool m_footerStale = false;
+    mutable bool m_followPending = false;
+    bool m_settleQueued = false;
 };
 
 } // namespace zul::grid

@@ -117,7 +117,7 @@ void TestGridPrint::optionsLeaveOutFootersCaptionAndFilterBar()
 {
     m_grid->setFilterActive(false);
     m_grid->resetView();
-    m_grid->treeView()->header()->resizeSection(0, 1000);  // wider than the page
+    m_grid->treeView()->header()->resizeSection(m_grid->model()->columnOfField(QStringLiteral("Name")), 1000);  // wider than the page
     GridPrintLink link(*m_grid);
     link.options().printFooters = false;
     link.options().printCaption = false;

@@ -4,12 +4,20 @@
 #include "foundation/db_log.h"
 #include "foundation/settings_key.h"
 #include "platform/dbengine/query.h"
+#include "platform/grid/filter_list.h"
+#include "platform/grid/grid_bars.h"
+#include "platform/grid/grid_header.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/grid_view.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
 
@@ -40,6 +48,46 @@ QStringList keys(std::initializer_list<int> list)
 FilterCondition condition(const QString &field, FilterOperator op, const QVariant &value = {}, const QVariant &value2 = {})
 {
     return FilterCondition{field, op, value, value2, {}};
+}
+
+// Opens the filter list of a column by a click on its header's arrow.
+FilterList *openFilterList(GridView &grid, const QString &field)
+{
+    auto *header = static_cast<GridHeader *>(grid.treeView()->header());
+    const int section = grid.model()->columnOfField(field);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->filterButtonRect(section).center());
+    auto *list = grid.findChild<FilterList *>();
+    return list && list->isVisible() ? list : nullptr;
+}
+
+// The values a filter list offers, after its fixed choices.
+QStringList listedValues(FilterList &list)
+{
+    QStringList values;
+    const QListWidget *entries = list.findChild<QListWidget *>();
+    for (int row = 4; row < entries->count(); ++row)
+        values << entries->item(row)->text();
+    return values;
+}
+
+void clickEntry(FilterList &list, const QString &text)
+{
+    QListWidget *entries = list.findChild<QListWidget *>();
+    const QList<QListWidgetItem *> found = entries->findItems(text, Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, entries->visualItemRect(found.first()).center());
+}
+
+void addNamedRows(dbengine::Database &db, int count)
+{
+    dbengine::Transaction transaction(db);
+    dbengine::Query insert(db);
+    insert.setSql(QStringLiteral("INSERT INTO zul_items (Name, Year) VALUES (:Name, 2030)"));
+    for (int i = 0; i < count; ++i) {
+        insert.bindValue(QStringLiteral("Name"), QStringLiteral("Row %1").arg(i, 3, 10, QLatin1Char('0')));
+        insert.execute();
+    }
+    transaction.commit();
 }
 
 QStringList logLines()
@@ -83,6 +131,13 @@ private slots:
     void brokenArrangementIsIgnored();
     void keysRaiseTheirSignals();
     void rowsPastTheFirstKeysAreRead();
+    void droppingAHeaderOnTheGroupAreaGroups_data();
+    void droppingAHeaderOnTheGroupAreaGroups();
+    void filterListOffersTheValuesOfTheOtherConditions_data();
+    void filterListOffersTheValuesOfTheOtherConditions();
+    void filterListTakesATypedValue_data();
+    void filterListTakesATypedValue();
+    void cutFilterListSaysSo();
 
 private:
     std::unique_ptr<GridFixture> m_fixture;
@@ -300,10 +355,12 @@ void TestGridView::cellsShowDisplayFormats()
     QCOMPARE(cell(2, QStringLiteral("Miles")), QStringLiteral("1,500"));
     QCOMPARE(cell(4, QStringLiteral("Amount")), QString());
     QCOMPARE(cell(4, QStringLiteral("Paid")), QString());
-    QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("Amount"));
+    const int amount = model.columnOfField(QStringLiteral("Amount"));
+    QCOMPARE(model.headerData(amount, Qt::Horizontal).toString(), QStringLiteral("Amount"));
     m_grid->setSortOrder({{QStringLiteral("Amount"), true}, {QStringLiteral("Name"), false}});
-    QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("Amount \u25BC1"));
-    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name \u25B22"));
+    QCOMPARE(model.headerData(amount, Qt::Horizontal).toString(), QStringLiteral("Amount \u25BC1"));
+    QCOMPARE(model.headerData(model.columnOfField(QStringLiteral("Name")), Qt::Horizontal).toString(), QStringLiteral("Name \u25B22"));
+    QCOMPARE(model.headerData(GridModel::TreeColumn, Qt::Horizontal).toString(), QString());
 }
 
 void TestGridView::footerSummariesFollowTheFilter()
@@ -411,9 +468,10 @@ void TestGridView::resetViewRemovesSortFilterAndGrouping()
 void TestGridView::arrangementRoundTrip()
 {
     QHeaderView *header = m_grid->treeView()->header();
-    header->moveSection(header->visualIndex(3), 0);  // Amount first
-    header->resizeSection(1, 140);
-    header->setSectionHidden(6, true);
+    const GridModel &model = *m_grid->model();
+    header->moveSection(header->visualIndex(model.columnOfField(QStringLiteral("Amount"))), 1);  // Amount first
+    header->resizeSection(model.columnOfField(QStringLiteral("Sport")), 140);
+    header->setSectionHidden(model.columnOfField(QStringLiteral("Miles")), true);
     m_grid->setSortOrder({{QStringLiteral("ItemDate"), true}, {QStringLiteral("Name"), false}});
     m_grid->groupBy(QStringLiteral("Paid"));
     FilterCondition from = condition(QStringLiteral("ItemDate"), FilterOperator::Between, QDate(2026, 1, 1), QDate(2026, 12, 31));
@@ -494,7 +552,12 @@ void TestGridView::keysRaiseTheirSignals()
     QTest::keyClick(tree, Qt::Key_Insert);
     QTest::keyClick(tree, Qt::Key_Delete);
     QTest::keyClick(tree, Qt::Key_Return);
-    const QRect cell = tree->visualRect(m_grid->shownRows().at(1).index);
+    // The arrow keys move the focused row, though the tree column that holds
+    // it is not shown without grouping.
+    QTest::keyClick(tree, Qt::Key_Down);
+    QCOMPARE(m_grid->focusedRow().key.toInt(), 3);
+    QCOMPARE(m_fixture->cursor->value(QStringLiteral("Key")).toInt(), 3);
+    const QRect cell = tree->visualRect(QModelIndex(m_grid->shownRows().at(1).index).siblingAtColumn(1));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(inserted.size(), 1);
@@ -504,27 +567,175 @@ void TestGridView::keysRaiseTheirSignals()
 
 void TestGridView::rowsPastTheFirstKeysAreRead()
 {
-    {
-        dbengine::Transaction transaction(m_fixture->db);
-        dbengine::Query insert(m_fixture->db);
-        insert.setSql(QStringLiteral("INSERT INTO zul_items (Name, Year) VALUES (:Name, 2030)"));
-        for (int i = 0; i < 600; ++i) {
-            insert.bindValue(QStringLiteral("Name"), QStringLiteral("Row %1").arg(i, 3, 10, QLatin1Char('0')));
-            insert.execute();
-        }
-        transaction.commit();
-    }
+    addNamedRows(m_fixture->db, 600);
     m_fixture->cursor->refresh();
     QAbstractItemModelTester tester(m_grid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     m_grid->setSortOrder({{QStringLiteral("Name"), true}});
     GridModel &model = *m_grid->model();
-    QCOMPARE(model.rowCount(), 606);
-    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Row 599"));
-    QCOMPARE(model.index(604, 0).data().toString(), QStringLiteral("alpha park"));
+    // The view gets the rows a window at a time, as it scrolls down.
+    QCOMPARE(model.rowCount(), 256);
+    const int name = model.columnOfField(QStringLiteral("Name"));
+    QCOMPARE(model.index(0, name).data().toString(), QStringLiteral("Row 599"));
     // The cursor moving to a record far down brings the grid there.
     QVERIFY(m_fixture->cursor->locate(QStringLiteral("Name"), QStringLiteral("Row 002")));
     QCOMPARE(m_grid->focusedRow().index.row(), 597);
+    QCOMPARE(model.rowCount(), 606);
+    QCOMPARE(model.index(604, name).data().toString(), QStringLiteral("alpha park"));
+    // The rows a report walks are all of them.
+    m_grid->setSortOrder({{QStringLiteral("Name"), false}});
+    QVERIFY(model.rowCount() < 606);
     QCOMPARE(m_grid->shownRows().size(), 606);
+}
+
+void TestGridView::droppingAHeaderOnTheGroupAreaGroups_data()
+{
+    QTest::addColumn<QString>("dragged");  // a column's field; empty for a drop from elsewhere
+    QTest::addColumn<QStringList>("grouped");
+    QTest::newRow("a column header") << QStringLiteral("Sport") << QStringList{QStringLiteral("Sport")};
+    QTest::newRow("a second one after the first") << QStringLiteral("Paid") << QStringList{QStringLiteral("Year"), QStringLiteral("Paid")};
+    QTest::newRow("the grouped column again") << QStringLiteral("Year") << QStringList{QStringLiteral("Year")};
+    QTest::newRow("text from another program") << QString() << QStringList{QStringLiteral("Year")};
+}
+
+void TestGridView::droppingAHeaderOnTheGroupAreaGroups()
+{
+    QFETCH(QString, dragged);
+    QFETCH(QStringList, grouped);
+    QAbstractItemModelTester tester(m_grid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_grid.get()));
+    if (QTest::currentDataTag() != QLatin1String("a column header"))
+        m_grid->groupBy(QStringLiteral("Year"));
+    auto *header = static_cast<GridHeader *>(m_grid->treeView()->header());
+    std::unique_ptr<QMimeData> mime;
+    if (dragged.isEmpty()) {
+        mime = std::make_unique<QMimeData>();
+        mime->setText(QStringLiteral("Sport"));
+    } else {
+        mime.reset(header->fieldMimeData(m_grid->model()->columnOfField(dragged)));
+    }
+    auto *area = m_grid->findChild<GroupPanel *>();
+    const QPoint centre = area->rect().center();
+    QDragEnterEvent enter(centre, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &enter);
+    QCOMPARE(enter.isAccepted(), !dragged.isEmpty());
+    QDropEvent drop(QPointF(centre), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &drop);
+    QCOMPARE(m_grid->groupFields(), grouped);
+    for (const QString &field : grouped)
+        QVERIFY(header->isSectionHidden(m_grid->model()->columnOfField(field)));
+    // The group area shows a button for each grouped column.
+    QCOMPARE(area->findChildren<QToolButton *>().size(), grouped.size());
+}
+
+void TestGridView::filterListOffersTheValuesOfTheOtherConditions_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QList<FilterCondition>>("conditions");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("filterText");
+    QTest::addColumn<QStringList>("rows");
+    const QString sport = QStringLiteral("Sport");
+    QTest::newRow("all rows") << sport << QList<FilterCondition>{} << QStringList{"Hockey", "Soccer"} << QStringLiteral("Hockey")
+                              << QStringLiteral("Sport = Hockey") << keys({3, 4});
+    QTest::newRow("names of one sport") << QStringLiteral("Name") << QList{condition(sport, FilterOperator::Equal, QStringLiteral("Hockey"))}
+                                        << QStringList{"charlie gym", "Delta Arena"} << QStringLiteral("Delta Arena")
+                                        << QStringLiteral("Sport = Hockey and Name = Delta Arena") << keys({4});
+    QTest::newRow("the column's own condition is replaced")
+        << sport << QList{condition(sport, FilterOperator::Equal, QStringLiteral("Soccer"))} << QStringList{"Hockey", "Soccer"}
+        << QStringLiteral("Hockey") << QStringLiteral("Sport = Hockey") << keys({3, 4});
+    QTest::newRow("booleans of one year") << QStringLiteral("Paid") << QList{condition(QStringLiteral("Year"), FilterOperator::Equal, 2027)}
+                                          << QStringList{} << QStringLiteral("(Blanks)") << QStringLiteral("Year = 2027 and Paid is blank") << keys({5});
+    QTest::newRow("dates in the short date format")
+        << QStringLiteral("ItemDate") << QList{condition(QStringLiteral("Amount"), FilterOperator::Greater, 25)}
+        << QStringList{"06/15/2026", "12/31/2026"} << QStringLiteral("12/31/2026")
+        << QStringLiteral("Amount > $25.00 and Date = 12/31/2026") << keys({4});
+    QTest::newRow("all again") << sport << QList{condition(sport, FilterOperator::Equal, QStringLiteral("Soccer"))}
+                               << QStringList{"Hockey", "Soccer"} << QStringLiteral("(All)") << QString() << keys({1, 2, 3, 4, 5, 6});
+}
+
+void TestGridView::filterListOffersTheValuesOfTheOtherConditions()
+{
+    QFETCH(QString, field);
+    QFETCH(QList<FilterCondition>, conditions);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, picked);
+    QFETCH(QString, filterText);
+    QFETCH(QStringList, rows);
+    QAbstractItemModelTester tester(m_grid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_grid.get()));
+    QVERIFY(m_grid->setFilter({conditions, true}));
+    FilterList *list = openFilterList(*m_grid, field);
+    QVERIFY(list);
+    QCOMPARE(listedValues(*list), listed);
+    QVERIFY(!list->findChild<QLabel *>()->isVisible());
+    clickEntry(*list, picked);
+    QVERIFY(!list->isVisible());
+    QCOMPARE(m_grid->filterText(), filterText);
+    QCOMPARE(shown(*m_grid), rows);
+}
+
+void TestGridView::filterListTakesATypedValue_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filterText");  // empty when the value is refused
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("text ignores letter case") << QStringLiteral("Sport") << QStringLiteral("hockey") << QStringLiteral("Sport = hockey") << keys({3, 4});
+    QTest::newRow("date in the short date format") << QStringLiteral("ItemDate") << QStringLiteral("01/01/2026")
+                                                   << QStringLiteral("Date = 01/01/2026") << keys({2});
+    QTest::newRow("a value not listed") << QStringLiteral("Name") << QStringLiteral("nowhere") << QStringLiteral("Name = nowhere") << QStringList{};
+    QTest::newRow("not a date") << QStringLiteral("ItemDate") << QStringLiteral("soon") << QString() << keys({1, 2, 3, 4, 5, 6});
+}
+
+void TestGridView::filterListTakesATypedValue()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, filterText);
+    QFETCH(QStringList, rows);
+    m_grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_grid.get()));
+    FilterList *list = openFilterList(*m_grid, field);
+    QVERIFY(list);
+    auto *input = list->findChild<QLineEdit *>();
+    QTest::keyClicks(input, typed);
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(m_grid->filterText(), filterText);
+    QCOMPARE(shown(*m_grid), rows);
+    // A refused value stays in the open list with the reason.
+    QCOMPARE(list->isVisible(), filterText.isEmpty());
+    if (filterText.isEmpty())
+        QCOMPARE(list->findChild<QLabel *>()->text(), QStringLiteral("\"%1\" is not a valid value for this column.").arg(typed));
+}
+
+void TestGridView::cutFilterListSaysSo()
+{
+    addNamedRows(m_fixture->db, 600);
+    m_fixture->cursor->refresh();
+    m_grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_grid.get()));
+    FilterList *list = openFilterList(*m_grid, QStringLiteral("Name"));
+    QVERIFY(list);
+    const QStringList values = listedValues(*list);
+    QCOMPARE(values.size(), 500);
+    QCOMPARE(values.first(), QStringLiteral("(empty)"));
+    auto *note = list->findChild<QLabel *>();
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("Only the first 500 values are listed. Type a value to filter by another one."));
+    // Typing narrows the list; Enter takes a value the list left out.
+    auto *input = list->findChild<QLineEdit *>();
+    QTest::keyClicks(input, QStringLiteral("Row 599"));
+    QListWidget *entries = list->findChild<QListWidget *>();
+    int visible = 0;
+    for (int row = 0; row < entries->count(); ++row)
+        visible += entries->item(row)->isHidden() ? 0 : 1;
+    QCOMPARE(visible, 0);
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(m_grid->filterText(), QStringLiteral("Name = Row 599"));
+    QCOMPARE(m_grid->shownRows().size(), 1);
 }
 
 QTEST_MAIN(TestGridView)
