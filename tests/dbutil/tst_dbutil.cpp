@@ -135,6 +135,10 @@ void TestDbUtil::whenShown(std::function<void(T *)> act)
         if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
             timer->stop();
             act(dialog);
+            // A failed check inside act leaves the dialog open; close it so
+            // that the test fails instead of waiting for ever.
+            if (QTest::currentTestFailed() && dialog->isVisible())
+                dialog->reject();
         }
     });
     timer->start();
