@@ -39,6 +39,8 @@ struct GridSource::Where
 {
     QStringList parts;
     QList<std::pair<QString, QVariant>> bindings;
+    // A condition can be answered by searching an index on its field.
+    bool searchesIndex = false;
 
     QString parameter(const QVariant &value)
     {
@@ -137,6 +139,7 @@ GridSource::Where GridSource::where(const RowScope &scope, const QVariantList &g
         for (const FilterCondition &condition : scope.filter.conditions) {
             const QString column = quoted(condition.field);
             const QString bare = identifier(condition.field);
+            where.searchesIndex = where.searchesIndex || searchesIndex(condition);
             switch (condition.op) {
             case FilterOperator::Equal:
                 where.parts << column + QStringLiteral(" = ") + where.parameter(condition.value);
@@ -207,6 +210,28 @@ bool GridSource::selectsRows(const RowScope &scope, const QVariantList &groupPat
     return isReadable() && !where(scope, groupPath).parts.isEmpty();
 }
 
+bool GridSource::searchesIndex(const FilterCondition &condition) const
+{
+    switch (condition.op) {
+    case FilterOperator::Equal:
+    case FilterOperator::Greater:
+    case FilterOperator::GreaterOrEqual:
+    case FilterOperator::Less:
+    case FilterOperator::LessOrEqual:
+    case FilterOperator::Between:
+        break;
+    default:
+        return false;
+    }
+    const std::optional<FieldDef> def = field(condition.field);
+    // Text conditions compare without letter case, which only such an index serves.
+    const bool needsCaseInsensitive = def && isText(*def);
+    return std::any_of(m_table.indexes.cbegin(), m_table.indexes.cend(), [&](const dbengine::IndexDef &index) {
+        return !index.fields.isEmpty() && index.fields.first().compare(condition.field, Qt::CaseInsensitive) == 0
+            && index.caseInsensitive == needsCaseInsensitive;
+    });
+}
+
 QVector<int> GridSource::keys(const RowScope &scope, const QVariantList &groupPath, int limit) const
 {
     if (!isReadable())
@@ -214,9 +239,16 @@ QVector<int> GridSource::keys(const RowScope &scope, const QVariantList &groupPa
     // The one statement that may return every row of a large table: keys are
     // stepped through as plain integers, without a result held in between.
     const Where condition = where(scope, groupPath);
+    QString order = orderBy(scope, int(groupPath.size()));
+    // Ordered by the key alone, SQLite would rather walk the whole table in
+    // key order than search the index of a condition and sort what it finds;
+    // "+" takes the key order out of that choice.
+    const QString keyOrder = QStringLiteral(" ORDER BY ") + dbengine::QuoteIdentifier(m_keyField);
+    if (condition.searchesIndex && order == keyOrder)
+        order = QStringLiteral(" ORDER BY +") + dbengine::QuoteIdentifier(m_keyField);
     dbengine::Statement statement(m_cursor->database().connection(),
                                   QStringLiteral("SELECT ") + dbengine::QuoteIdentifier(m_keyField) + QStringLiteral(" FROM ")
-                                      + dbengine::QuoteIdentifier(m_table.name) + condition.text() + orderBy(scope, int(groupPath.size()))
+                                      + dbengine::QuoteIdentifier(m_table.name) + condition.text() + order
                                       + (limit > 0 ? QStringLiteral(" LIMIT %1").arg(limit) : QString()));
     condition.bindTo(statement);
     QVector<int> result;

@@ -74,6 +74,7 @@ private:
     QString identifier(const QString &field) const;  // validated and quoted
     QString quoted(const QString &field) const;      // the same, compared as the grid compares
     QString orderBy(const RowScope &scope, int fromGroupLevel) const;
+    bool searchesIndex(const FilterCondition &condition) const;
 
     QPointer<dbengine::Cursor> m_cursor;
     dbengine::TableDef m_table;
