@@ -5,6 +5,7 @@
 
 #include "games_grid.h"
 
+#include "bench/sqlite_cli.h"
 #include "foundation/common_vars.h"
 #include "platform/dbengine/cursor.h"
 #include "platform/dbengine/database.h"
@@ -28,23 +29,6 @@ QTextStream out(stdout);
 double milliseconds(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// Wall time of the command-line program running one statement, its output
-// read and thrown away; the best of three runs.
-double sqliteCli(const QString &file, const QString &sql)
-{
-    double best = 1e12;
-    for (int run = 0; run < 3; ++run) {
-        QProcess process;
-        QElapsedTimer timer;
-        timer.start();
-        process.start(QStringLiteral("sqlite3"), {file, sql});
-        process.waitForFinished(-1);
-        process.readAllStandardOutput();
-        best = std::min(best, milliseconds(timer));
-    }
-    return best;
 }
 
 // Two times of a grid change: up to the grid painted, and up to the grid
@@ -132,15 +116,15 @@ Figures measure(const QString &folder, int games)
 
     figures.sort = gridTime(view, [&] { view.setSortOrder({{QStringLiteral("Location"), false}}); },
                             [&] { view.clearSorting(); });
-    figures.sortCli = sqliteCli(file, QStringLiteral("SELECT GameKey FROM zul_games ORDER BY Location COLLATE NOCASE, GameKey;"));
+    figures.sortCli = bench::SqliteCliMilliseconds(file, QStringLiteral("SELECT GameKey FROM zul_games ORDER BY Location COLLATE NOCASE, GameKey;"));
     view.clearSorting();
     figures.group = gridTime(view, [&] { view.setGroupFields({QStringLiteral("Sport")}); }, [&] { view.setGroupFields({}); });
-    figures.groupCli = sqliteCli(file, QStringLiteral("SELECT Sport, COUNT(*) FROM zul_games GROUP BY Sport COLLATE NOCASE ORDER BY Sport COLLATE NOCASE;"));
+    figures.groupCli = bench::SqliteCliMilliseconds(file, QStringLiteral("SELECT Sport, COUNT(*) FROM zul_games GROUP BY Sport COLLATE NOCASE ORDER BY Sport COLLATE NOCASE;"));
     view.setGroupFields({});
     figures.filter = gridTime(view, [&] {
         view.setFilter({{grid::FilterCondition{QStringLiteral("GameYear"), grid::FilterOperator::Equal, 2026, {}, {}}}, true});
     }, [&] { view.clearFilter(); });
-    figures.filterCli = sqliteCli(file, QStringLiteral("SELECT GameKey FROM zul_games WHERE GameYear = 2026 ORDER BY GameKey;"));
+    figures.filterCli = bench::SqliteCliMilliseconds(file, QStringLiteral("SELECT GameKey FROM zul_games WHERE GameYear = 2026 ORDER BY GameKey;"));
     return figures;
 }
 

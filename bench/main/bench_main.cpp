@@ -8,6 +8,7 @@
 //   bench_main [folder]   (the sample databases are made there once)
 
 #include "foundation/clock.h"
+#include "bench/sqlite_cli.h"
 #include "foundation/common_vars.h"
 #include "foundation/launcher.h"
 #include "foundation/messages.h"
@@ -201,21 +202,6 @@ StartFigures measureStart(const QString &root, int games, const QString &mode)
     return best;
 }
 
-double sqliteCli(const QString &file, const QString &sql)
-{
-    double best = 1e12;
-    for (int run = 0; run < 3; ++run) {
-        QProcess process;
-        QElapsedTimer timer;
-        timer.start();
-        process.start(QStringLiteral("sqlite3"), {file, sql});
-        process.waitForFinished(-1);
-        process.readAllStandardOutput();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
-
 QString viewWhere(const QString &view)
 {
     const QDate today = Clock::today();
@@ -276,7 +262,7 @@ int runParent(const QString &root)
                 << ms(fields.value(2).toDouble()) << " | | | |\n";
             continue;
         }
-        const double cli = sqliteCli(file, QStringLiteral("SELECT GameKey FROM zul_games") + viewWhere(view)
+        const double cli = bench::SqliteCliMilliseconds(file, QStringLiteral("SELECT GameKey FROM zul_games") + viewWhere(view)
                                                + QStringLiteral(" ORDER BY GameDate, GameTime, GameKey;"));
         const double wall = fields.value(1).toDouble();
         out << "| " << view << " | " << ms(wall) << " | " << ms(fields.value(2).toDouble()) << " | " << ms(cli) << " | "
