@@ -541,7 +541,12 @@ void TestDbUtil::backupBrowse()
     whenShown<QFileDialog>([&](QFileDialog *chooser) {
         QCOMPARE(QDir(chooser->directory()), QDir(m_fx.dataFolder()));
         QCOMPARE(chooser->defaultSuffix(), "bkp");
-        chooser->selectFile(folder + "db.zip");
+        // Typed as a user would: selectFile() leaves the name field alone
+        // once that field has the focus, which depends on when the chooser
+        // became active.
+        auto *name = chooser->findChild<QLineEdit *>("fileNameEdit");
+        QVERIFY(name);
+        name->setText(folder + "db.zip");
         QMetaObject::invokeMethod(chooser, "accept");
     });
     whenShown<TfrmBackup>([&](TfrmBackup *shown) {
