@@ -31,6 +31,25 @@ double milliseconds(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// A cursor over the games and a grid on it with the gallery's columns and
+// footer, as the program shows them.
+struct GamesGrid
+{
+    explicit GamesGrid(dbengine::Database &db)
+        : cursor(db)
+    {
+        cursor.setTableName(QStringLiteral("zul_games"));
+        cursor.open();
+        view.setColumns(gallery::GameColumns());
+        view.setDataCursor(&cursor);
+        view.setFooterSummaries(gallery::GameFooter());
+        view.resize(1000, 640);
+    }
+
+    dbengine::Cursor cursor;
+    grid::GridView view;
+};
+
 // Two times of a grid change: up to the grid painted, and up to the grid
 // complete (the work it leaves for the event-loop turn after the paint, the
 // footer sums and the move to the cursor's record, done and painted).
@@ -92,27 +111,14 @@ Figures measure(const QString &folder, int games)
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer timer;
         timer.start();
-        dbengine::Cursor cursor(db);
-        cursor.setTableName(QStringLiteral("zul_games"));
-        cursor.open();
-        grid::GridView view;
-        view.setColumns(gallery::GameColumns());
-        view.setDataCursor(&cursor);
-        view.setFooterSummaries(gallery::GameFooter());
-        view.resize(1000, 640);
-        const Times times = paintAndComplete(view, timer);
+        GamesGrid grid(db);
+        const Times times = paintAndComplete(grid.view, timer);
         figures.firstPaint.painted = std::min(figures.firstPaint.painted, times.painted);
         figures.firstPaint.complete = std::min(figures.firstPaint.complete, times.complete);
     }
 
-    dbengine::Cursor cursor(db);
-    cursor.setTableName(QStringLiteral("zul_games"));
-    cursor.open();
-    grid::GridView view;
-    view.setColumns(gallery::GameColumns());
-    view.setDataCursor(&cursor);
-    view.setFooterSummaries(gallery::GameFooter());
-    view.resize(1000, 640);
+    GamesGrid grid(db);
+    grid::GridView &view = grid.view;
 
     figures.sort = gridTime(view, [&] { view.setSortOrder({{QStringLiteral("Location"), false}}); },
                             [&] { view.clearSorting(); });

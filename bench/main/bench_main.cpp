@@ -90,14 +90,7 @@ class MainUnderTest
 public:
     explicit MainUnderTest(const QString &folder)
     {
-        CommonVarsInput input;
-        input.executablePath = QStringLiteral(ZUL_PROGRAM_DIR "/zul_main");
-        input.appDataLocation = folder;
-        input.tempPath = folder + QStringLiteral("tmp");
-        QDir().mkpath(input.tempPath);
-        CommonVarsValues values = ComputeCommonVars(input);
-        values.appDataFolder = folder;
-        InstallCommonVars(values);
+        sample::InstallSampleFolders(folder, QStringLiteral(ZUL_PROGRAM_DIR "/zul_main"));
         Messages::setAnswerer([](MessageKind, const QString &text) {
             QTextStream(stderr) << "Message: " << text << '\n';
             return false;

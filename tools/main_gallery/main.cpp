@@ -30,14 +30,7 @@ namespace {
 
 void prepareFolder(const QString &folder)
 {
-    CommonVarsInput input;
-    input.executablePath = QStringLiteral(ZUL_PROGRAM_DIR "/zul_main");
-    input.appDataLocation = folder;
-    input.tempPath = folder + QStringLiteral("tmp");
-    QDir().mkpath(input.tempPath);
-    CommonVarsValues values = ComputeCommonVars(input);
-    values.appDataFolder = folder;
-    InstallCommonVars(values);
+    sample::InstallSampleFolders(folder, QStringLiteral(ZUL_PROGRAM_DIR "/zul_main"));
     DisplayFormats::install(LocaleFormat::fromLocale(QLocale::system()));
 
     dbengine::Database db(folder, QStringLiteral("ZUL"));

@@ -2,12 +2,14 @@
 
 #include "database/table_definitions.h"
 #include "foundation/clock.h"
+#include "foundation/common_vars.h"
 #include "platform/dbengine/database.h"
 #include "tools/sample_data/sample_profiles.h"
 #include "tools/sample_data/sample_reference.h"
 #include "tools/sample_data/sample_support.h"
 
 #include <QDateTime>
+#include <QDir>
 
 #include <algorithm>
 #include <array>
@@ -275,6 +277,18 @@ SampleDataSummary FillSampleData(dbengine::Database &db, const SampleDataOptions
         games.writeStandAloneExpenses(year, first, std::min(last, today));
     transaction.commit();
     return {reference.sports, int(reference.venues.size()), games.games(), games.expenses(), games.sanctions()};
+}
+
+void InstallSampleFolders(const QString &dataFolder, const QString &executablePath)
+{
+    CommonVarsInput input;
+    input.executablePath = executablePath;
+    input.appDataLocation = dataFolder;
+    input.tempPath = dataFolder + QStringLiteral("tmp");
+    QDir().mkpath(input.tempPath);
+    CommonVarsValues values = ComputeCommonVars(input);
+    values.appDataFolder = dataFolder;
+    InstallCommonVars(values);
 }
 
 } // namespace zul::sample

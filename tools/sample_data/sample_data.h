@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace dbengine {
 class Database;
 }
@@ -46,5 +48,10 @@ struct SampleDataSummary
 // Meant for a new, empty database: names that the database already holds
 // (a sport, a venue, ...) raise the engine's key-violation error.
 SampleDataSummary FillSampleData(dbengine::Database &db, const SampleDataOptions &options = {});
+
+// Points the folders of the program at `executablePath` at a scratch data
+// folder, for galleries and benchmarks: the database lives in `dataFolder`
+// itself and temporary files in its "tmp" folder.
+void InstallSampleFolders(const QString &dataFolder, const QString &executablePath);
 
 } // namespace zul::sample
