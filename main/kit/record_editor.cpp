@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +55,7 @@ RecordEditor::RecordEditor(const DataSource &source, const QString &word, QWidge
     , m_word(word)
     , m_bindings(source.bind(this))
     , m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help))
+    , m_bottomRow(new QHBoxLayout)
 {
     setWindowTitle(word);
     setModal(true);
@@ -68,7 +70,9 @@ RecordEditor::RecordEditor(const DataSource &source, const QString &word, QWidge
     });
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_buttons);
+    m_bottomRow->addStretch();
+    m_bottomRow->addWidget(m_buttons);
+    layout->addLayout(m_bottomRow);
 
     dbengine::Cursor &records = source.cursor();
     connect(&records, &dbengine::Cursor::fieldChanged, this, &RecordEditor::updateAcceptable);
@@ -91,6 +95,11 @@ dbengine::BindingGroup &RecordEditor::bindings() const
 QPushButton *RecordEditor::okButton() const
 {
     return m_buttons->button(QDialogButtonBox::Ok);
+}
+
+void RecordEditor::addLeftButton(QPushButton *button)
+{
+    m_bottomRow->insertWidget(m_bottomRow->count() - 2, button);
 }
 
 void RecordEditor::setContent(QWidget *content)

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QDialogButtonBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -62,6 +63,8 @@ public:
 
     QDialogButtonBox *buttons() const { return m_buttons; }
     QPushButton *okButton() const;
+    // A button of the window's own at the left end of the bottom row (print).
+    void addLeftButton(QPushButton *button);
 
     // Evaluates the OK rule again.
     void updateAcceptable();
@@ -104,7 +107,7 @@ private:
     QString m_word;
     dbengine::BindingGroup *m_bindings;
     QDialogButtonBox *m_buttons;
-    QWidget *m_content = nullptr;
+    QHBoxLayout *m_bottomRow;
 };
 
 } // namespace zul

@@ -4,7 +4,6 @@
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
-#include <QStyle>
 #include <QToolButton>
 #include <QUrl>
 
@@ -15,7 +14,7 @@ UrlField::UrlField(QWidget *parent)
     , m_edit(new CaseLineEdit(LetterCase::Lower))
     , m_open(new QToolButton)
 {
-    m_open->setIcon(style()->standardIcon(QStyle::SP_DirLinkIcon));
+    m_open->setText(QStringLiteral("Open"));
     m_open->setToolTip(QStringLiteral("Open this address in your web browser"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
