@@ -14,6 +14,7 @@
 #include "main/lookup_query.h"
 #include "platform/dbengine/binding/binding_group.h"
 #include "platform/dbengine/cursor.h"
+#include "platform/dbengine/engine_error.h"
 #include "tests/shared/modal.h"
 #include "tests/shared/reference_rows.h"
 #include "tests/shared/test_database.h"
@@ -206,6 +207,10 @@ void TestEditorKit::otherEngineErrorIsShownWithItsMessage()
     QVERIFY(editor.isVisible());
     QCOMPARE(data.tableDivisions.state(), Cursor::State::Insert);
     QCOMPARE(fixture.count(QStringLiteral("zul_divisions")), 0);
+
+    // The game editor's form of the message carries the engine's code.
+    const dbengine::EngineError refused(dbengine::ErrorCode::SqlError, QStringLiteral("no such table"));
+    QCOMPARE(ErrorUpdatingTables(refused, true), QStringLiteral("Error updating table(s): 11050 - no such table"));
 }
 
 void TestEditorKit::cancelRestoresRecord_data()
