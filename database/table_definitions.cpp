@@ -1,5 +1,6 @@
 #include "database/table_definitions.h"
 
+#include "database/table_names.h"
 #include "platform/dbengine/database.h"
 
 namespace zul {
@@ -49,9 +50,9 @@ TableDef namedList(const QString &table, const QString &keyField, const QString 
 TableDef link(const QString &table, const QString &otherKey)
 {
     return TableDef{table,
-                    {key(QStringLiteral("Key")), field(QStringLiteral("SportKey"), FieldType::Integer, Req),
+                    {key(QStringLiteral("Key")), field(fields::SportKey, FieldType::Integer, Req),
                      field(otherKey, FieldType::Integer, Req)},
-                    {primary({QStringLiteral("SportKey"), otherKey})}};
+                    {primary({fields::SportKey, otherKey})}};
 }
 
 // Name, abbreviation, address and telephones of an association or organization.
@@ -75,15 +76,15 @@ QList<TableDef> buildDefinitions()
 {
     QList<TableDef> tables;
 
-    TableDef associations{QStringLiteral("zul_associations"), bodyFields(QStringLiteral("Assoc")),
+    TableDef associations{tables::Associations, bodyFields(QStringLiteral("Assoc")),
                           {primary({QStringLiteral("AssocName")}, true)}};
     associations.fields << text(QStringLiteral("URL"), 50) << field(QStringLiteral("Notes"), FieldType::Memo);
     tables << associations;
 
-    tables << namedList(QStringLiteral("zul_categories"), QStringLiteral("CatKey"), QStringLiteral("Category"), 20);
-    tables << namedList(QStringLiteral("zul_divisions"), QStringLiteral("DivKey"), QStringLiteral("Division"), 20);
+    tables << namedList(tables::Categories, QStringLiteral("CatKey"), QStringLiteral("Category"), 20);
+    tables << namedList(tables::Divisions, QStringLiteral("DivKey"), QStringLiteral("Division"), 20);
 
-    tables << TableDef{QStringLiteral("zul_expenses"),
+    tables << TableDef{tables::Expenses,
                        {key(QStringLiteral("Key")),
                         text(QStringLiteral("Description"), 50, Req),
                         field(QStringLiteral("ExpYear"), FieldType::Integer, Req),
@@ -95,15 +96,15 @@ QList<TableDef> buildDefinitions()
                         field(QStringLiteral("isReimbursed"), FieldType::Boolean),
                         text(QStringLiteral("Category"), 20),
                         text(QStringLiteral("Sport"), 30),
-                        field(QStringLiteral("GameKey"), FieldType::Integer),
+                        field(fields::GameKey, FieldType::Integer),
                         field(QStringLiteral("Notes"), FieldType::Memo)},
                        {primary({QStringLiteral("ExpYear"), QStringLiteral("ExpDate"), QStringLiteral("Key")}),
-                        secondary(QStringLiteral("GameKey"),
-                                  {QStringLiteral("GameKey"), QStringLiteral("ExpYear"), QStringLiteral("ExpDate"),
+                        secondary(fields::GameKey,
+                                  {fields::GameKey, QStringLiteral("ExpYear"), QStringLiteral("ExpDate"),
                                    QStringLiteral("Key")})}};
 
-    tables << TableDef{QStringLiteral("zul_games"),
-                       {key(QStringLiteral("GameKey")),
+    tables << TableDef{tables::Games,
+                       {key(fields::GameKey),
                         field(QStringLiteral("GameDate"), FieldType::Date, Req),
                         field(QStringLiteral("GameYear"), FieldType::Integer, Req),
                         field(QStringLiteral("GameTime"), FieldType::Time, Req),
@@ -136,10 +137,10 @@ QList<TableDef> buildDefinitions()
                         text(QStringLiteral("Description"), 50, Req),
                         field(QStringLiteral("Type"), FieldType::Integer, Req),
                         field(QStringLiteral("Options"), FieldType::Integer, Req)},
-                       {primary({QStringLiteral("GameDate"), QStringLiteral("GameTime"), QStringLiteral("GameKey")}),
-                        secondary(QStringLiteral("ByKey"), {QStringLiteral("GameKey")})}};
+                       {primary({QStringLiteral("GameDate"), QStringLiteral("GameTime"), fields::GameKey}),
+                        secondary(QStringLiteral("ByKey"), {fields::GameKey})}};
 
-    tables << TableDef{QStringLiteral("zul_locations"),
+    tables << TableDef{tables::Locations,
                        {key(QStringLiteral("Key")),
                         text(QStringLiteral("Location"), 50, Req),
                         text(QStringLiteral("FieldNumber"), 10),
@@ -160,21 +161,21 @@ QList<TableDef> buildDefinitions()
                         field(QStringLiteral("Notes"), FieldType::Memo)},
                        {primary({QStringLiteral("Location")}, true)}};
 
-    TableDef orgs{QStringLiteral("zul_orgs"), bodyFields(QStringLiteral("Org")),
+    TableDef orgs{tables::Orgs, bodyFields(QStringLiteral("Org")),
                   {primary({QStringLiteral("OrgName")}, true)}};
     orgs.fields << field(QStringLiteral("RegistDate"), FieldType::DateTime) << text(QStringLiteral("Grade"), 10)
                 << field(QStringLiteral("GradeDate"), FieldType::DateTime) << text(QStringLiteral("URL"), 50)
                 << field(QStringLiteral("Notes"), FieldType::Memo);
     tables << orgs;
 
-    tables << TableDef{QStringLiteral("zul_positions"),
-                       {key(QStringLiteral("PositionKey")), field(QStringLiteral("SportKey"), FieldType::Integer, Req),
+    tables << TableDef{tables::Positions,
+                       {key(QStringLiteral("PositionKey")), field(fields::SportKey, FieldType::Integer, Req),
                         text(QStringLiteral("PositionName"), 20, Req), field(QStringLiteral("Notes"), FieldType::Memo)},
-                       {primary({QStringLiteral("SportKey"), QStringLiteral("PositionName")}, true)}};
+                       {primary({fields::SportKey, QStringLiteral("PositionName")}, true)}};
 
-    tables << TableDef{QStringLiteral("zul_sanctions"),
+    tables << TableDef{tables::Sanctions,
                        {key(QStringLiteral("Key")),
-                        field(QStringLiteral("GameKey"), FieldType::Integer, Req),
+                        field(fields::GameKey, FieldType::Integer, Req),
                         text(QStringLiteral("SanctionName"), 30, Req),
                         text(QStringLiteral("Team"), 30, Req),
                         text(QStringLiteral("PlayerName"), 30, Req),
@@ -182,20 +183,20 @@ QList<TableDef> buildDefinitions()
                         field(QStringLiteral("Period"), FieldType::Integer, Req),
                         field(QStringLiteral("Time"), FieldType::Float),
                         field(QStringLiteral("Notes"), FieldType::Memo)},
-                       {primary({QStringLiteral("GameKey"), QStringLiteral("Period"), QStringLiteral("Time"),
+                       {primary({fields::GameKey, QStringLiteral("Period"), QStringLiteral("Time"),
                                  QStringLiteral("Team"), QStringLiteral("PlayerName"), QStringLiteral("SanctionName"),
                                  QStringLiteral("Key")})}};
 
-    tables << TableDef{QStringLiteral("zul_sanctionlist"),
-                       {key(QStringLiteral("Key")), field(QStringLiteral("SportKey"), FieldType::Integer, Req),
+    tables << TableDef{tables::SanctionList,
+                       {key(QStringLiteral("Key")), field(fields::SportKey, FieldType::Integer, Req),
                         text(QStringLiteral("SanctionName"), 30, Req), field(QStringLiteral("Notes"), FieldType::Memo)},
-                       {primary({QStringLiteral("SportKey"), QStringLiteral("SanctionName")}, true),
+                       {primary({fields::SportKey, QStringLiteral("SanctionName")}, true),
                         secondary(QStringLiteral("ByName"), {QStringLiteral("SanctionName")})}};
 
-    tables << namedList(QStringLiteral("zul_game_sets"), QStringLiteral("SetKey"), QStringLiteral("SetName"), 30);
-    tables << link(QStringLiteral("zul_lnk_sa"), QStringLiteral("AssocKey"));
-    tables << link(QStringLiteral("zul_lnk_so"), QStringLiteral("OrgKey"));
-    tables << namedList(QStringLiteral("zul_sports"), QStringLiteral("SportKey"), QStringLiteral("SportName"), 30);
+    tables << namedList(tables::GameSets, QStringLiteral("SetKey"), QStringLiteral("SetName"), 30);
+    tables << link(tables::LinkSportAssoc, QStringLiteral("AssocKey"));
+    tables << link(tables::LinkSportOrg, QStringLiteral("OrgKey"));
+    tables << namedList(tables::Sports, fields::SportKey, QStringLiteral("SportName"), 30);
     return tables;
 }
 

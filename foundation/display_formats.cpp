@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace zul {
 
 namespace {
@@ -143,6 +145,90 @@ QString NormaliseShortTimeFormat(const QString &regional)
     f = replaceFirst(f, QStringLiteral("am"), QStringLiteral("AM"));
     f = replaceFirst(f, QStringLiteral("pm"), QStringLiteral("PM"));
     return f;
+}
+
+namespace {
+
+// Literal text for a Qt format: marks as they are, text with letters or
+// apostrophes quoted (an apostrophe doubled).
+QString qtLiteral(const QString &text)
+{
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter() || c == u'\''; }))
+        return text;
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + quoted + u'\'';
+}
+
+} // namespace
+
+QString ToQtDisplayFormat(const QString &pattern)
+{
+    QString out;
+    QString literal;  // letters and marks gathered until the next token
+    const auto flushLiteral = [&] {
+        out += qtLiteral(literal);
+        literal.clear();
+    };
+    QChar lastToken;
+    qsizetype i = 0;
+    while (i < pattern.size()) {
+        const QChar c = pattern[i];
+        if (c == u'"' || c == u'\'') {
+            const qsizetype close = pattern.indexOf(c, i + 1);
+            literal += pattern.mid(i + 1, close < 0 ? -1 : close - i - 1);
+            i = close < 0 ? pattern.size() : close + 1;
+            continue;
+        }
+        const auto marker = [&](QLatin1StringView what) { return startsWithCi(pattern, i, what); };
+        if (marker(QLatin1StringView("ampm")) || marker(QLatin1StringView("am/pm"))
+            || marker(QLatin1StringView("a/p"))) {
+            flushLiteral();
+            // "ampm" shows the regional marker, which is upper case; the
+            // others follow the case in which the pattern writes them.
+            const bool ampm = marker(QLatin1StringView("ampm"));
+            out += ampm || c.isUpper() ? QStringLiteral("AP") : QStringLiteral("ap");
+            i += ampm ? 4 : marker(QLatin1StringView("am/pm")) ? 5 : 3;
+            lastToken = u'a';
+            continue;
+        }
+        const QChar token = c.toLower();
+        const qsizetype run = runLength(pattern, i);
+        QString qt;
+        switch (token.unicode()) {
+        case u'd':
+            qt = QString(qMin<qsizetype>(run, 4), u'd');
+            break;
+        case u'm':
+            qt = lastToken == u'h' && run <= 2 ? QString(run, u'm') : QString(qMin<qsizetype>(run, 4), u'M');
+            break;
+        case u'y':
+            qt = run <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+            break;
+        case u'h':
+            qt = QString(qMin<qsizetype>(run, 2), u'h');
+            break;
+        case u'n':
+            qt = QString(qMin<qsizetype>(run, 2), u'm');
+            break;
+        case u's':
+            qt = QString(qMin<qsizetype>(run, 2), u's');
+            break;
+        case u'z':
+            qt = run < 3 ? QStringLiteral("z") : QStringLiteral("zzz");
+            break;
+        default:
+            literal += QString(run, c);
+            i += run;
+            continue;
+        }
+        flushLiteral();
+        out += qt;
+        lastToken = token;
+        i += run;
+    }
+    flushLiteral();
+    return out;
 }
 
 QString FormatDateTime(const QString &pattern, const QDateTime &moment, const LocaleFormat &locale)
@@ -415,6 +501,16 @@ QString DisplayFormats::shortDateFormat()
 QString DisplayFormats::shortTimeFormat()
 {
     return installedShortTime();
+}
+
+QString DisplayFormats::qtShortDateFormat()
+{
+    return ToQtDisplayFormat(installedShortDate());
+}
+
+QString DisplayFormats::qtShortTimeFormat()
+{
+    return ToQtDisplayFormat(installedShortTime());
 }
 
 // Dates and times alone are formatted as UTC moments: a local moment would

@@ -39,6 +39,11 @@ QString NormaliseShortDateFormat(const QString &regional);
 // Two-digit hours, keeping the regional AM/PM marker.
 QString NormaliseShortTimeFormat(const QString &regional);
 
+// The Qt display format (QDateTimeEdit, QDate::toString) that shows what a
+// pattern of the pattern language shows: "mm/dd/yyyy" -> "MM/dd/yyyy",
+// "hh:nn am/pm" -> "hh:mm ap". Literal text is quoted for Qt.
+QString ToQtDisplayFormat(const QString &pattern);
+
 // Formats a moment by a pattern of the pattern language.
 QString FormatDateTime(const QString &pattern, const QDateTime &moment, const LocaleFormat &locale);
 
@@ -56,6 +61,9 @@ public:
     static const LocaleFormat &locale();
     static QString shortDateFormat();
     static QString shortTimeFormat();
+    // The two as Qt display formats, for date and time edits.
+    static QString qtShortDateFormat();
+    static QString qtShortTimeFormat();
 
     static QString formatShortDate(const QDate &date);
     static QString formatShortTime(const QTime &time);

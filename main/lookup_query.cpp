@@ -1,21 +1,25 @@
 #include "main/lookup_query.h"
 
-#include "foundation/db_log.h"
+#include "main/kit/logged_query.h"
 #include "platform/dbengine/cursor.h"
 
 namespace zul {
 
-LookupQuery::LookupQuery(dbengine::Database &db, const QStringList &lines, dbengine::Cursor &master,
-                         const QString &parameter, QObject *parent)
+LookupQuery::LookupQuery(dbengine::Database &db, const QStringList &lines, const QString &parameter,
+                         QObject *parent)
     : QObject(parent)
     , m_query(db)
-    , m_master(&master)
     , m_parameter(parameter)
 {
     m_query.setSql(lines.join(u'\n'));
-    m_query.setLogger([](const QString &statement) {
-        WriteLog(QStringLiteral("Executing Query: %1").arg(statement));
-    });
+    LogStatements(m_query);
+}
+
+LookupQuery::LookupQuery(dbengine::Database &db, const QStringList &lines, dbengine::Cursor &master,
+                         const QString &parameter, QObject *parent)
+    : LookupQuery(db, lines, parameter, parent)
+{
+    m_master = &master;
     connect(&master, &dbengine::Cursor::currentChanged, this, &LookupQuery::masterMoved);
     connect(&master, &dbengine::Cursor::rowsReset, this, &LookupQuery::masterMoved);
 }
@@ -23,16 +27,32 @@ LookupQuery::LookupQuery(dbengine::Database &db, const QStringList &lines, dbeng
 void LookupQuery::open()
 {
     bindAndOpen();
+    emit reopened();
 }
 
 void LookupQuery::close()
 {
+    if (!m_query.isOpen())
+        return;
     m_query.close();
+    emit closed();
+}
+
+void LookupQuery::setParameterValue(const QVariant &value)
+{
+    if (value == m_boundValue && value.isNull() == m_boundValue.isNull())
+        return;
+    m_boundValue = value;
+    if (m_query.isOpen()) {
+        bindAndOpen();
+        emit reopened();
+    }
 }
 
 void LookupQuery::bindAndOpen()
 {
-    m_boundValue = m_master && m_master->isOpen() ? m_master->value(m_parameter) : QVariant();
+    if (m_master)
+        m_boundValue = m_master->isOpen() ? m_master->value(m_parameter) : QVariant();
     m_query.close();
     m_query.bindValue(m_parameter, m_boundValue);
     m_query.open();

@@ -13,9 +13,10 @@ class Database;
 
 namespace zul {
 
-// A query with one parameter taken from a field of a master cursor's current
-// record. While it is open it runs again whenever another master record
-// becomes current or the master's rows are read again.
+// A query with one bound parameter, taken either from a field of a master
+// cursor's current record (it runs again whenever another master record
+// becomes current or the master's rows are read again) or from a value the
+// window sets (it runs again when the value changes). Runs only while open.
 class LookupQuery : public QObject
 {
     Q_OBJECT
@@ -23,6 +24,9 @@ class LookupQuery : public QObject
 public:
     LookupQuery(dbengine::Database &db, const QStringList &lines, dbengine::Cursor &master,
                 const QString &parameter, QObject *parent = nullptr);
+    // A query whose parameter the window sets with setParameterValue().
+    LookupQuery(dbengine::Database &db, const QStringList &lines, const QString &parameter,
+                QObject *parent = nullptr);
 
     // The statement text: the lines joined by line breaks.
     QString sql() const { return m_query.sql(); }
@@ -33,9 +37,16 @@ public:
     // The query's rows, for the windows that list them.
     dbengine::Query &query() { return m_query; }
 
+    // The parameter's value when no master gives it; an open query runs again
+    // when it changes.
+    void setParameterValue(const QVariant &value);
+    QVariant parameterValue() const { return m_boundValue; }
+
 signals:
-    // The query ran again; its rows may differ.
+    // The query ran (opened, or ran again for another parameter value); its
+    // rows may differ.
     void reopened();
+    void closed();
 
 private:
     void bindAndOpen();

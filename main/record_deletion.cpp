@@ -1,14 +1,13 @@
 #include "main/record_deletion.h"
 
+#include "database/table_names.h"
 #include "foundation/db_log.h"
 #include "foundation/messages.h"
+#include "main/kit/busy_cursor.h"
+#include "main/kit/logged_query.h"
 #include "main/zul_datamodule.h"
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/engine_error.h"
-#include "platform/dbengine/query.h"
-
-#include <QCursor>
-#include <QGuiApplication>
 
 namespace zul {
 
@@ -16,31 +15,13 @@ namespace {
 
 const QString kParagraph = QStringLiteral("\n\n");
 
-// The busy mouse cursor while a deletion runs.
-class BusyCursor
-{
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
-void runLogged(dbengine::Database &db, const QString &sql, qint32 gameKey)
-{
-    dbengine::Query query(db);
-    query.setLogger([](const QString &statement) { WriteLog(QStringLiteral("Executing Query: %1").arg(statement)); });
-    query.setSql(sql);
-    query.bindValue(QStringLiteral("GameKey"), gameKey);
-    query.execute();
-}
-
 // The expenses and sanctions of a game, in one transaction.
 void deleteGameDetails(dbengine::Database &db, qint32 gameKey)
 {
     dbengine::Transaction transaction(db);
-    runLogged(db, QStringLiteral("DELETE FROM zul_expenses WHERE GameKey = :GameKey"), gameKey);
-    runLogged(db, QStringLiteral("DELETE FROM zul_sanctions WHERE GameKey = :GameKey"), gameKey);
+    const QVariantMap key{{fields::GameKey, gameKey}};
+    RunLogged(db, QStringLiteral("DELETE FROM zul_expenses WHERE GameKey = :GameKey"), key);
+    RunLogged(db, QStringLiteral("DELETE FROM zul_sanctions WHERE GameKey = :GameKey"), key);
     transaction.commit();
 }
 
@@ -54,7 +35,7 @@ bool DeleteCurrentGame(TDataMod &data, const std::function<void()> &expensesChan
     const QString description = games.value(QStringLiteral("Description")).toString();
     if (!Messages::confirm(QStringLiteral("Are you sure you wish to remove \"%1\"?").arg(description)))
         return false;
-    const qint32 gameKey = games.value(QStringLiteral("GameKey")).toInt();
+    const qint32 gameKey = games.value(fields::GameKey).toInt();
     WriteLog(QStringLiteral("Deleting \"%1\" (%2)").arg(description).arg(gameKey));
 
     {

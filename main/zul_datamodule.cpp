@@ -1,5 +1,6 @@
 #include "main/zul_datamodule.h"
 
+#include "database/table_names.h"
 #include "foundation/common_vars.h"
 #include "foundation/config.h"
 #include "foundation/db_log.h"
@@ -15,9 +16,6 @@ namespace zul {
 namespace {
 
 TDataMod *g_dataMod = nullptr;
-
-const QString kSportKey = QStringLiteral("SportKey");
-const QString kGameKey = QStringLiteral("GameKey");
 
 } // namespace
 
@@ -77,15 +75,15 @@ TDataMod::TDataMod(QObject *parent)
     // window asks for it.
     , DataSourceLocations(tableLocations, false)
     , DataSourceExpenses(tableExpenses, true)
-    , QueryOrg(zulDB, QueryOrgLines(), tableSports, kSportKey)
-    , QueryAssoc(zulDB, QueryAssocLines(), tableSports, kSportKey)
+    , QueryOrg(zulDB, QueryOrgLines(), tableSports, fields::SportKey)
+    , QueryAssoc(zulDB, QueryAssocLines(), tableSports, fields::SportKey)
     , GetHelp(QStringLiteral("&Help"))
     , RzRegIniFile(RegistryRoot())
 {
     g_dataMod = this;
     connect(&GetHelp, &QAction::triggered, this, &TDataMod::GetHelpExecute);
     // The sanctions always belong to the current game.
-    tableSanctions.setMasterLink(&tableGames, {kGameKey});
+    tableSanctions.setMasterLink(&tableGames, {fields::GameKey});
 }
 
 TDataMod::~TDataMod()
@@ -107,29 +105,29 @@ void TDataMod::OpenDataModule()
     const struct
     {
         dbengine::Cursor &cursor;
-        const char *table;
-    } tables[] = {
-        {tableAssociations, "zul_associations"}, {tableCategories, "zul_categories"},
-        {tableDivisions, "zul_divisions"},       {tableExpenses, "zul_expenses"},
-        {tableGames, "zul_games"},               {tableLocations, "zul_locations"},
-        {tableOrgs, "zul_orgs"},                 {tablePositions, "zul_positions"},
-        {tableSanctionList, "zul_sanctionlist"}, {tableSanctions, "zul_sanctions"},
-        {tableLink_SportAssoc, "zul_lnk_sa"},    {tableLink_SportOrg, "zul_lnk_so"},
-        {tableSports, "zul_sports"},
+        const QString &table;
+    } cursorTables[] = {
+        {tableAssociations, tables::Associations}, {tableCategories, tables::Categories},
+        {tableDivisions, tables::Divisions},       {tableExpenses, tables::Expenses},
+        {tableGames, tables::Games},               {tableLocations, tables::Locations},
+        {tableOrgs, tables::Orgs},                 {tablePositions, tables::Positions},
+        {tableSanctionList, tables::SanctionList}, {tableSanctions, tables::Sanctions},
+        {tableLink_SportAssoc, tables::LinkSportAssoc}, {tableLink_SportOrg, tables::LinkSportOrg},
+        {tableSports, tables::Sports},
     };
-    for (const auto &entry : tables)
-        entry.cursor.setTableName(QString::fromLatin1(entry.table));
+    for (const auto &entry : cursorTables)
+        entry.cursor.setTableName(entry.table);
     for (dbengine::Cursor *detail : {&tablePositions, &tableSanctionList, &tableLink_SportAssoc, &tableLink_SportOrg})
-        detail->setMasterLink(&tableSports, {kSportKey});
+        detail->setMasterLink(&tableSports, {fields::SportKey});
 
     tableGames.open();
-    m_displays[&tableGames] = {{QStringLiteral("GameTime"), FieldDisplay::ShortTime},
-                               {QStringLiteral("GameDate"), FieldDisplay::ShortDate}};
+    m_displays[&tableGames] = {{fields::GameTime, FieldDisplay::ShortTime},
+                               {fields::GameDate, FieldDisplay::ShortDate}};
     emit gamesOpened();
 
-    tableExpenses.setIndexName(kGameKey);
+    tableExpenses.setIndexName(fields::GameKey);
     tableExpenses.open();
-    m_displays[&tableExpenses] = {{QStringLiteral("ExpDate"), FieldDisplay::ShortDate}};
+    m_displays[&tableExpenses] = {{fields::ExpDate, FieldDisplay::ShortDate}};
     tableLocations.open();
     tableSports.open();
     WriteLog(QStringLiteral("Finished OpenDataModule"));
@@ -137,7 +135,7 @@ void TDataMod::OpenDataModule()
 
 bool TDataMod::LocateGameByKey(qint32 key)
 {
-    return tableGames.locate(kGameKey, QVariant::fromValue(key));
+    return tableGames.locate(fields::GameKey, QVariant::fromValue(key));
 }
 
 FieldDisplay TDataMod::displayOf(const dbengine::Cursor &cursor, const QString &field) const

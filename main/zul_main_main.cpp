@@ -8,6 +8,8 @@
 #include "foundation/messages.h"
 #include "foundation/single_instance.h"
 #include "main/calendar_panel.h"
+#include "main/editors/zul_edit_expense.h"
+#include "main/editors/zul_edit_location.h"
 #include "main/grid_columns.h"
 #include "main/grid_panel.h"
 #include "main/help_actions.h"
@@ -182,6 +184,18 @@ void TfrmZULMain::connectActions()
 
     connect(a.GameDelete, &QAction::triggered, this, &TfrmZULMain::GameDeleteExecute);
     connect(m_calendarPanel, &CalendarPanel::deleteGameRequested, this, &TfrmZULMain::GameDeleteExecute);
+    const auto inExpenseEditor = [this](int (*open)(TDataMod &, QWidget *)) {
+        open(m_data, this);
+        m_expensesPanel->grid()->setFocus();
+    };
+    connect(a.ExpenseNew, &QAction::triggered, this, [inExpenseEditor] { inExpenseEditor(&ShowNewExpenseEditor); });
+    connect(a.ExpenseEdit, &QAction::triggered, this, [inExpenseEditor] { inExpenseEditor(&ShowExpenseEditor); });
+    const auto inLocationEditor = [this](int (*open)(TDataMod &, QWidget *)) {
+        open(m_data, this);
+        m_locationsPanel->grid()->setFocus();
+    };
+    connect(a.LocationNew, &QAction::triggered, this, [inLocationEditor] { inLocationEditor(&ShowNewLocationEditor); });
+    connect(a.LocationEdit, &QAction::triggered, this, [inLocationEditor] { inLocationEditor(&ShowLocationEditor); });
     connect(a.ExpenseDelete, &QAction::triggered, this, [this] {
         DeleteCurrentExpense(m_data);
         m_expensesPanel->grid()->setFocus();

@@ -15,6 +15,7 @@
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/maintenance.h"
 #include "platform/dbengine/query.h"
+#include "tests/shared/modal.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -129,19 +130,7 @@ void TestDbUtil::trigger(TfrmDBUtil &window, const QString &action) const
 template<typename T>
 void TestDbUtil::whenShown(std::function<void(T *)> act)
 {
-    auto *timer = new QTimer(m_drivers.get());
-    timer->setInterval(10);
-    connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            act(dialog);
-            // A failed check inside act leaves the dialog open; close it so
-            // that the test fails instead of waiting for ever.
-            if (QTest::currentTestFailed() && dialog->isVisible())
-                dialog->reject();
-        }
-    });
-    timer->start();
+    test::whenShown<T>(std::move(act), m_drivers.get());
 }
 
 void TestDbUtil::createTables(const QStringList &names) const

@@ -31,11 +31,14 @@ private slots:
     void capturesRegionalFormats();
     void format_data();
     void format();
+    void qtDisplayFormat_data();
+    void qtDisplayFormat();
     void parse_data();
     void parse();
     void defaultTextRoundTrips_data();
     void defaultTextRoundTrips();
     void timeOnlyReadsOnNoParticularDay();
+    void editsShowTheProgramFormats();
 };
 
 void TestDisplayFormats::normaliseDate_data()
@@ -109,6 +112,39 @@ void TestDisplayFormats::format()
     QCOMPARE(FormatDateTime(pattern, moment, usFormat()), text);
 }
 
+void TestDisplayFormats::qtDisplayFormat_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("qtFormat");
+    QTest::addColumn<bool>("showsTheSame");  // Qt has no one-letter marker
+    QTest::newRow("normalised US date") << "mm/dd/yyyy" << "MM/dd/yyyy" << true;
+    QTest::newRow("normalised German date") << "dd.mm.yyyy" << "dd.MM.yyyy" << true;
+    QTest::newRow("regional marker") << "hh:mm AMPM" << "hh:mm AP" << true;
+    QTest::newRow("upper-case marker") << "hh:nn AM/PM" << "hh:mm AP" << true;
+    QTest::newRow("lower-case marker") << "h:nn am/pm" << "h:mm ap" << true;
+    QTest::newRow("one-letter marker") << "h:nna/p" << "h:mmap" << false;
+    QTest::newRow("24 hour with seconds") << "hh:nn:ss" << "hh:mm:ss" << true;
+    QTest::newRow("month after hour is minutes") << "h:m" << "h:m" << true;
+    QTest::newRow("names") << "dddd d mmmm yy" << "dddd d MMMM yy" << true;
+    QTest::newRow("short names") << "ddd, mmm d" << "ddd, MMM d" << true;
+    QTest::newRow("milliseconds") << "ss.zzz" << "ss.zzz" << true;
+    QTest::newRow("quoted text") << "\"Day\" d" << "'Day 'd" << true;
+    QTest::newRow("apostrophe in text") << "h \"o'clock\"" << "h' o''clock'" << true;
+    QTest::newRow("bare letters are text") << "yyyy x" << "yyyy' x'" << true;
+}
+
+void TestDisplayFormats::qtDisplayFormat()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, qtFormat);
+    QFETCH(bool, showsTheSame);
+    QCOMPARE(ToQtDisplayFormat(pattern), qtFormat);
+    const QDateTime moment(QDate(2007, 5, 1), QTime(19, 5, 9, 42));
+    const QString qtText = QLocale(QLocale::English, QLocale::UnitedStates).toString(moment, qtFormat);
+    if (showsTheSame)
+        QCOMPARE(qtText, FormatDateTime(pattern, moment, usFormat()));
+}
+
 void TestDisplayFormats::parse_data()
 {
     QTest::addColumn<QString>("text");
@@ -171,6 +207,16 @@ void TestDisplayFormats::timeOnlyReadsOnNoParticularDay()
     QCOMPARE(t->date(), QDate(1899, 12, 30));
     QCOMPARE(DisplayFormats::formatShortDate(QDate(2007, 5, 1)), "05/01/2007");
     QCOMPARE(DisplayFormats::formatShortTime(QTime(9, 5)), "09:05 AM");
+}
+
+void TestDisplayFormats::editsShowTheProgramFormats()
+{
+    DisplayFormats::install(usFormat());
+    QCOMPARE(DisplayFormats::qtShortDateFormat(), "MM/dd/yyyy");
+    QCOMPARE(DisplayFormats::qtShortTimeFormat(), "hh:mm AP");
+    DisplayFormats::install(germanFormat());
+    QCOMPARE(DisplayFormats::qtShortDateFormat(), "dd.MM.yyyy");
+    QCOMPARE(DisplayFormats::qtShortTimeFormat(), "hh:mm");
 }
 
 QTEST_GUILESS_MAIN(TestDisplayFormats)

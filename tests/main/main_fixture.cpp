@@ -1,11 +1,10 @@
 #include "main_fixture.h"
 
-#include "database/table_definitions.h"
 #include "foundation/common_vars.h"
 #include "foundation/config.h"
 #include "foundation/launcher.h"
-#include "platform/dbengine/database.h"
-#include "platform/dbengine/query.h"
+#include "tests/shared/reference_rows.h"
+#include "tests/shared/test_database.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,20 +36,13 @@ MainFixture::MainFixture(bool altDataMode)
     QDir().mkpath(values.appDataFolder);
     SettingsKey(RegistryRoot()).remove(QString());
 
-    dbengine::Database db(AppDataFolder(), QStringLiteral("ZUL"));
-    db.open();
-    CreateDefinedTables(db);
-
-    Messages::setAnswerer([this](MessageKind kind, const QString &text) {
-        messages << qMakePair(kind, text);
-        return answer;
-    });
+    test::OpenDataModelDatabase(AppDataFolder());
+    answer = true;
 }
 
 MainFixture::~MainFixture()
 {
     stop();
-    Messages::setAnswerer({});
 }
 
 QString MainFixture::programFolder() const
@@ -75,17 +67,7 @@ QString MainFixture::recordedArguments(const QString &program) const
 
 int MainFixture::insert(const QString &sql, const QVariantMap &values)
 {
-    dbengine::Database db(AppDataFolder(), QStringLiteral("ZUL"));
-    db.open();
-    dbengine::Query query(db);
-    query.setSql(sql);
-    for (auto it = values.begin(); it != values.end(); ++it)
-        query.bindValue(it.key(), it.value());
-    query.execute();
-    dbengine::Query last(db);
-    last.setSql(QStringLiteral("SELECT last_insert_rowid() AS id"));
-    last.open();
-    return last.value(0).toInt();
+    return int(test::InsertRow(*test::OpenDataModelDatabase(AppDataFolder()), sql, values));
 }
 
 int MainFixture::addGame(const Game &game)
@@ -125,25 +107,22 @@ int MainFixture::addSanction(int gameKey)
 
 int MainFixture::addLocation(const QString &name)
 {
-    return insert(QStringLiteral("INSERT INTO zul_locations (Location, City, State, Country) "
-                                 "VALUES (:name, 'Springfield', 'IL', 'US')"),
-                  {{QStringLiteral("name"), name}});
+    return test::AddLocation(*test::OpenDataModelDatabase(AppDataFolder()), name);
 }
 
 int MainFixture::addSport(const QString &name)
 {
-    return insert(QStringLiteral("INSERT INTO zul_sports (SportName) VALUES (:name)"), {{QStringLiteral("name"), name}});
+    return test::AddSport(*test::OpenDataModelDatabase(AppDataFolder()), name);
 }
 
 int MainFixture::addOrg(const QString &name)
 {
-    return insert(QStringLiteral("INSERT INTO zul_orgs (OrgName) VALUES (:name)"), {{QStringLiteral("name"), name}});
+    return test::AddOrg(*test::OpenDataModelDatabase(AppDataFolder()), name);
 }
 
 void MainFixture::linkSportOrg(int sportKey, int orgKey)
 {
-    insert(QStringLiteral("INSERT INTO zul_lnk_so (SportKey, OrgKey) VALUES (:sport, :org)"),
-           {{QStringLiteral("sport"), sportKey}, {QStringLiteral("org"), orgKey}});
+    test::LinkSportOrg(*test::OpenDataModelDatabase(AppDataFolder()), sportKey, orgKey);
 }
 
 void MainFixture::execute(const QString &sql)
@@ -153,12 +132,21 @@ void MainFixture::execute(const QString &sql)
 
 int MainFixture::count(const QString &table, const QString &where)
 {
-    dbengine::Database db(AppDataFolder(), QStringLiteral("ZUL"));
-    db.open();
-    dbengine::Query query(db);
-    query.setSql(QStringLiteral("SELECT COUNT(*) FROM ") + table + (where.isEmpty() ? QString() : u" WHERE " + where));
-    query.open();
-    return query.value(0).toInt();
+    return test::CountRows(*test::OpenDataModelDatabase(AppDataFolder()), table, where);
+}
+
+void MainFixture::fillSampleData(const sample::SampleDataOptions &options)
+{
+    sample::FillSampleData(*test::OpenDataModelDatabase(AppDataFolder()), options);
+}
+
+TDataMod &MainFixture::openData()
+{
+    stop();
+    ReadConfiguration();
+    m_data = std::make_unique<TDataMod>();
+    m_data->OpenDataModule();
+    return *m_data;
 }
 
 TfrmZULMain &MainFixture::start(std::optional<QStringList> arguments, QSize screen)

@@ -2,6 +2,8 @@
 
 #include "main/zul_datamodule.h"
 #include "main/zul_main_main.h"
+#include "tests/shared/message_script.h"
+#include "tools/sample_data/sample_data.h"
 
 #include <QDate>
 #include <QList>
@@ -10,8 +12,6 @@
 #include <QTime>
 
 #include <memory>
-
-#include "foundation/messages.h"
 
 // A main window over a database of its own: a program folder with the
 // country list and a stand-in start program that records its arguments, a
@@ -43,6 +43,14 @@ public:
     void execute(const QString &sql);
     int count(const QString &table, const QString &where = QString());
 
+    // A made-up official's history (see zul_sample_data), written before the
+    // data is opened.
+    void fillSampleData(const zul::sample::SampleDataOptions &options = {});
+
+    // The data module alone, opened over the configured database, for the
+    // tests of windows that the main window opens.
+    zul::TDataMod &openData();
+
     // Shows the window with the arguments (today's start token unless given)
     // and waits for its show sequence to end.
     zul::TfrmZULMain &start(std::optional<QStringList> arguments = std::nullopt, QSize screen = QSize(1280, 1024));
@@ -57,8 +65,10 @@ public:
     void addStandIn(const QString &program);
     QString recordedArguments(const QString &program) const;
 
-    bool answer = true;
-    QList<QPair<zul::MessageKind, QString>> messages;
+    // Every message shown; confirmations take the queued answers, then `answer`.
+    zul::test::MessageScript script;
+    bool &answer = script.whenExhausted;
+    QList<QPair<zul::MessageKind, QString>> &messages = script.shown;
 
 private:
     int insert(const QString &sql, const QVariantMap &values);

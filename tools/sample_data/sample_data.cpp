@@ -1,6 +1,7 @@
 #include "tools/sample_data/sample_data.h"
 
 #include "database/table_definitions.h"
+#include "database/table_names.h"
 #include "foundation/clock.h"
 #include "foundation/common_vars.h"
 #include "platform/dbengine/database.h"
@@ -70,7 +71,7 @@ public:
         : m_dice(dice)
         , m_venues(venues)
         , m_today(today)
-        , m_games(db, QStringLiteral("zul_games"),
+        , m_games(db, tables::Games,
                   {QStringLiteral("GameDate"), QStringLiteral("GameYear"), QStringLiteral("GameTime"),
                    QStringLiteral("Duration"), QStringLiteral("Location"), QStringLiteral("LocationMiles"),
                    QStringLiteral("Division"), QStringLiteral("Sport"), QStringLiteral("OrgName"),
@@ -81,13 +82,13 @@ public:
                    QStringLiteral("FeeAmount"), QStringLiteral("FeePaid"), QStringLiteral("FeePaidDate"),
                    QStringLiteral("Notes"), QStringLiteral("StartTime"), QStringLiteral("EndTime"),
                    QStringLiteral("Description"), QStringLiteral("Type"), QStringLiteral("Options")})
-        , m_expenses(db, QStringLiteral("zul_expenses"),
-                     {QStringLiteral("GameKey"), QStringLiteral("Description"), QStringLiteral("ExpYear"),
+        , m_expenses(db, tables::Expenses,
+                     {fields::GameKey, QStringLiteral("Description"), QStringLiteral("ExpYear"),
                       QStringLiteral("ExpDate"), QStringLiteral("ExpAmount"), QStringLiteral("IsMileageExpense"),
                       QStringLiteral("ExpNumMiles"), QStringLiteral("ExpMileageRate"), QStringLiteral("isReimbursed"),
                       QStringLiteral("Category"), QStringLiteral("Sport")})
-        , m_sanctions(db, QStringLiteral("zul_sanctions"),
-                      {QStringLiteral("GameKey"), QStringLiteral("SanctionName"), QStringLiteral("Team"),
+        , m_sanctions(db, tables::Sanctions,
+                      {fields::GameKey, QStringLiteral("SanctionName"), QStringLiteral("Team"),
                        QStringLiteral("PlayerName"), QStringLiteral("PlayerNumber"), QStringLiteral("Period"),
                        QStringLiteral("Time")})
     {

@@ -1,5 +1,6 @@
 #include "tools/sample_data/sample_reference.h"
 
+#include "database/table_names.h"
 #include "tools/sample_data/sample_profiles.h"
 #include "tools/sample_data/sample_support.h"
 
@@ -14,9 +15,9 @@ namespace {
 // The sports with their positions and sanction types; gives their keys by name.
 QHash<QString, int> writeSports(dbengine::Database &db)
 {
-    RowWriter sports(db, QStringLiteral("zul_sports"), {QStringLiteral("SportName")});
-    RowWriter positions(db, QStringLiteral("zul_positions"), {QStringLiteral("SportKey"), QStringLiteral("PositionName")});
-    RowWriter sanctionTypes(db, QStringLiteral("zul_sanctionlist"), {QStringLiteral("SportKey"), QStringLiteral("SanctionName")});
+    RowWriter sports(db, tables::Sports, {fields::SportName});
+    RowWriter positions(db, tables::Positions, {fields::SportKey, QStringLiteral("PositionName")});
+    RowWriter sanctionTypes(db, tables::SanctionList, {fields::SportKey, QStringLiteral("SanctionName")});
     QHash<QString, int> keys;
     for (const SportProfile &sport : Sports()) {
         const int key = sports.write({sport.name});
@@ -41,7 +42,7 @@ void writeBodies(dbengine::Database &db, Dice &dice, const QHash<QString, int> &
                        QStringLiteral("URL")};
     if (organizations)
         fields << QStringLiteral("RegistDate") << QStringLiteral("Grade") << QStringLiteral("GradeDate");
-    RowWriter bodies(db, organizations ? QStringLiteral("zul_orgs") : QStringLiteral("zul_associations"), fields);
+    RowWriter bodies(db, organizations ? tables::Orgs : tables::Associations, fields);
     QHash<QString, int> bodyKeys;
     for (const BodyProfile &body : organizations ? Organizations() : Associations()) {
         QVariantList values{body.name, body.abbreviation,
@@ -55,8 +56,8 @@ void writeBodies(dbengine::Database &db, Dice &dice, const QHash<QString, int> &
         bodyKeys.insert(body.name, bodies.write(values));
     }
 
-    RowWriter links(db, organizations ? QStringLiteral("zul_lnk_so") : QStringLiteral("zul_lnk_sa"),
-                    {QStringLiteral("SportKey"), keyField});
+    RowWriter links(db, organizations ? tables::LinkSportOrg : tables::LinkSportAssoc,
+                    {fields::SportKey, keyField});
     for (const SportProfile &sport : Sports()) {
         for (const QString &body : organizations ? sport.organizations : sport.associations)
             links.write({sportKeys.value(sport.name), bodyKeys.value(body)});
@@ -65,10 +66,10 @@ void writeBodies(dbengine::Database &db, Dice &dice, const QHash<QString, int> &
 
 void writeLists(dbengine::Database &db)
 {
-    RowWriter divisions(db, QStringLiteral("zul_divisions"), {QStringLiteral("Division")});
+    RowWriter divisions(db, tables::Divisions, {QStringLiteral("Division")});
     for (const DivisionProfile &division : Divisions())
         divisions.write({division.name});
-    RowWriter categories(db, QStringLiteral("zul_categories"), {QStringLiteral("Category")});
+    RowWriter categories(db, tables::Categories, {QStringLiteral("Category")});
     for (const auto &category : GameCategories())
         categories.write({category.first});
     for (const QString &category : ExpenseCategories())
@@ -77,7 +78,7 @@ void writeLists(dbengine::Database &db)
 
 QList<Venue> writeVenues(dbengine::Database &db, Dice &dice)
 {
-    RowWriter locations(db, QStringLiteral("zul_locations"),
+    RowWriter locations(db, tables::Locations,
                         {QStringLiteral("Location"), QStringLiteral("FieldNumber"), QStringLiteral("Address1"),
                          QStringLiteral("City"), QStringLiteral("State"), QStringLiteral("PostalCode"),
                          QStringLiteral("Country"), QStringLiteral("Distance"), QStringLiteral("Contact1"),

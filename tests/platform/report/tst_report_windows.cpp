@@ -5,6 +5,7 @@
 #include "platform/report/report_status_window.h"
 #include "platform/report/report_system.h"
 #include "sample_job.h"
+#include "tests/shared/modal.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 using namespace zul;
+using zul::test::whenShown;
 
 namespace {
 
@@ -50,22 +52,6 @@ QRadioButton *destinationButton(OutputOptionsDialog &dialog, const QString &capt
 QPushButton *okButton(OutputOptionsDialog &dialog)
 {
     return dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
-}
-
-// Runs `step` on the next modal window of type T once it is shown.
-template <class T>
-void whenShown(std::function<void(T *)> step)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, step] {
-        if (auto *window = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            step(window);
-        }
-    });
-    timer->start();
 }
 
 int darkPixels(const QImage &image, const QRect &area)
