@@ -35,4 +35,9 @@ QString ProgramVersion()
     return QStringLiteral(ZUL_VERSION);
 }
 
+QString SupportMailbox()
+{
+    return QStringLiteral(ZUL_SUPPORT_MAILBOX);
+}
+
 } // namespace zul
