@@ -94,7 +94,6 @@ void TestDbUtil::initTestCase()
 {
     CreateInstanceLock("zul_dbutil");
     QVERIFY(IsFirstInstance());
-    InitDBUtilProgram();
 }
 
 void TestDbUtil::init()

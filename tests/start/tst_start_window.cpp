@@ -35,7 +35,6 @@ void TestStartWindow::initTestCase()
     InstallCommonVars(ComputeCommonVars(input));
     CreateInstanceLock(QStringLiteral("zul_start"));
     QVERIFY(IsFirstInstance());
-    InitStartProgram();
     Messages::setAnswerer([this](MessageKind kind, const QString &text) {
         m_messages << qMakePair(kind, text);
         return false;
