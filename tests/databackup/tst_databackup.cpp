@@ -325,11 +325,11 @@ void TestDataBackup::enterRunsBackup()
     CreateDataFolder(dataFolder());
     m_window = openWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    const QString destination = m_temp->filePath(QStringLiteral("backups"));
-    chooseFolder(destination);
     auto *backup = control<QPushButton>("btnBackup");
     QVERIFY(backup->isDefault());
     QCOMPARE(m_window->focusWidget(), backup);
+    const QString destination = m_temp->filePath(QStringLiteral("backups"));
+    chooseFolder(destination);
 
     QWidget *target = m_window->findChild<QWidget *>(focus);
     target->setFocus();

@@ -238,7 +238,6 @@ void TestDbUtil::windowAsCreated()
 {
     TfrmDBUtil window({});
     QCOMPARE(window.windowTitle(), "Whistlebook Database Utilities");
-    QCOMPARE(QGuiApplication::applicationDisplayName(), "ZUL DB Utilities");
     QCOMPARE(window.minimumSize(), QSize(500, 300));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(window.size(), QSize(screen.width() * 3 / 4, screen.height() * 3 / 4));

@@ -81,15 +81,15 @@ QStringList TestCaptions::windowNames(qint64 pid) const
 }
 
 // Each program started so that it shows its window and, where it has one to
-// show at once, a message box (the main program started by hand, the backup
-// tool without a data folder).
+// show at once, a message box (the main program started by hand asks whether
+// to run the start program instead).
 void TestCaptions::captions_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("names");
     const QString version = QStringLiteral(ZUL_VERSION);
     QTest::newRow("zul_main") << "zul_main" << QStringList{"Confirm", "Whistlebook"};
-    QTest::newRow("zul_databackup") << "zul_databackup" << QStringList{"Error", "ZUL Data Backup"};
+    QTest::newRow("zul_databackup") << "zul_databackup" << QStringList{"ZUL Data Backup"};
     QTest::newRow("zul_dbutil") << "zul_dbutil" << QStringList{"Whistlebook Database Utilities"};
     QTest::newRow("zul_support") << "zul_support" << QStringList{"ZUL Support Utility V" + version};
 }
@@ -98,6 +98,8 @@ void TestCaptions::captions()
 {
     QFETCH(QString, program);
     QFETCH(QStringList, names);
+    // A data folder (in the test's scratch home) for the backup tool to offer.
+    QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/ZUL")));
     QProcess process;
     process.setProcessEnvironment(displayEnvironment());
     process.start(qEnvironmentVariable("ZUL_PROGRAM_DIR") + u'/' + program, {});
