@@ -501,7 +501,7 @@ void TestZulStart::secondCopy()
     QCOMPARE(first.exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(recordedLaunches(), QStringList{startToken()}, 10000);
     const QStringList log = logLines();
-    QCOMPARE(log.first(), QStringLiteral("Whistlebook - ZUL_START"));
+    QCOMPARE(log.first(), QStringLiteral("Whistlebook - zul_start"));
     QCOMPARE(log.last(), QStringLiteral("Log closed"));
     QVERIFY(!log.join(u'\n').contains(QStringLiteral("Annother copy")));
 }
@@ -556,7 +556,7 @@ void TestZulStart::sleepModeWaitsForTheMainProgram()
     QVERIFY2(program.waitForFinished(60000), "the start program did not end by itself");
     QCOMPARE(program.exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(recordedLaunches(), QStringList{startToken()}, 10000);
-    QCOMPARE(logLines().value(0), QStringLiteral("Whistlebook - ZUL_START"));
+    QCOMPARE(logLines().value(0), QStringLiteral("Whistlebook - zul_start"));
 }
 
 void TestZulStart::updateCheck_data()
