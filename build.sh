@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, build and run for Debian 12.
-#   ./build.sh run    install what the system needs, build it, start zul_start
-#   ./build.sh test   install what the system and its tests need, build, run every test
+#   ./build.sh run    install what the system needs, build the program folder, start zul_start
+#   ./build.sh test   install what the system and its tests need, build everything, run every test
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,15 +38,17 @@ install_packages() {
   fi
 }
 
+# Configures, then builds the given target (the whole tree without one).
 configure_and_build() {
   cmake -S "$here" -B "$build_dir" -G Ninja
-  cmake --build "$build_dir"
+  cmake --build "$build_dir" ${1:+--target "$1"}
 }
 
 case "${1:-}" in
   run)
     install_packages "${run_packages[@]}"
-    configure_and_build
+    # The programs, their libraries and data files; no tests or benchmarks.
+    configure_and_build zul_system
     shift
     exec "$build_dir/bin/zul_start" "$@"
     ;;

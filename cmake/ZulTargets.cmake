@@ -9,6 +9,13 @@ function(zul_target_defaults target)
     QT_USE_QSTRINGBUILDER)
 endfunction()
 
+# Marks a target as part of the installed system: the target zul_system
+# builds exactly these (programs, their shared libraries and data files),
+# without the tests, benchmarks and galleries that a full build adds.
+function(zul_add_to_system target)
+  set_property(GLOBAL APPEND PROPERTY ZUL_SYSTEM_TARGETS ${target})
+endfunction()
+
 # A static library of one source folder or platform layer.
 function(zul_add_library target)
   add_library(${target} STATIC ${ARGN})
@@ -24,6 +31,7 @@ function(zul_add_shared_library target)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
   zul_target_defaults(${target})
+  zul_add_to_system(${target})
   install(TARGETS ${target} LIBRARY DESTINATION "${ZUL_INSTALL_DIR}"
                             RUNTIME DESTINATION "${ZUL_INSTALL_DIR}")
 endfunction()
@@ -32,6 +40,7 @@ endfunction()
 function(zul_add_program target)
   add_executable(${target} ${ARGN})
   zul_target_defaults(${target})
+  zul_add_to_system(${target})
   install(TARGETS ${target} RUNTIME DESTINATION "${ZUL_INSTALL_DIR}")
 endfunction()
 

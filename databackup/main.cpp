@@ -5,7 +5,6 @@
 int main(int argc, char **argv)
 {
     zul::Application app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("ZUL Data Backup"));
     zul::InitCommonVars();
 
     zul::TfrmZulDataBackup window(QCoreApplication::arguments().mid(1));

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,6 +130,7 @@ void TfrmZulDataBackup::buildControls()
     btnBackup->setObjectName(QStringLiteral("btnBackup"));
     btnBackup->setEnabled(false);
     btnBackup->setMinimumWidth(110);
+    btnBackup->setDefault(true);
     grid->addWidget(btnBackup, 3, 1, 1, 2, Qt::AlignHCenter);
 
     editDestFile = new QLineEdit(central);
@@ -153,10 +155,6 @@ void TfrmZulDataBackup::buildControls()
     connect(editDestFolderButton, &QToolButton::clicked, this, &TfrmZulDataBackup::editDestFolderButtonClick);
     connect(editDestFolder, &QLineEdit::textChanged, this, &TfrmZulDataBackup::editFileNameChange);
     connect(editFileName, &QLineEdit::textChanged, this, &TfrmZulDataBackup::editFileNameChange);
-    connect(editFileName, &QLineEdit::returnPressed, btnBackup, [this] {
-        if (btnBackup->isVisible())
-            btnBackup->click();
-    });
     connect(chkAppendDate, &QCheckBox::toggled, this, &TfrmZulDataBackup::chkAppendDateClick);
     connect(btnBackup, &QPushButton::clicked, this, &TfrmZulDataBackup::btnBackupClick);
 
@@ -289,6 +287,18 @@ void TfrmZulDataBackup::btnBackupClick()
         btnBackup->show();
     }
     WriteLog(QStringLiteral("Leaving backup routine"));
+}
+
+void TfrmZulDataBackup::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || event->modifiers() & ~Qt::KeypadModifier) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    if (btnBackup->isVisible() && btnBackup->isEnabled())
+        btnBackup->click();
+    event->accept();
 }
 
 void TfrmZulDataBackup::closeSoon()

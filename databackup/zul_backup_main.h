@@ -48,6 +48,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Enter anywhere in the window presses "&Backup", the default button.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildControls();

@@ -104,11 +104,6 @@ bool HasAdminSwitch(const QStringList &arguments)
     return std::any_of(arguments.cbegin(), arguments.cend(), IsAdminSwitch);
 }
 
-void InitDBUtilProgram()
-{
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("ZUL DB Utilities"));
-}
-
 // One operation of the window from its beginning to its end: the output
 // area framed with its name and the progress bar shown, every command
 // disabled and the window kept from closing until it ends.
@@ -320,7 +315,7 @@ void TfrmDBUtil::FormShow()
         return;
     }
     OpenLog();
-    WriteLog(QStringLiteral("%1 - %2").arg(kProductName, executableFileName().toUpper()));
+    WriteLog(QStringLiteral("%1 - %2").arg(kProductName, PathForDisplay(executableFileName())));
     WriteLog(QStringLiteral("Program version: %1").arg(ProgramVersion()));
     WriteLog(QStringLiteral("Application data folder: %1").arg(AppDataFolder()));
     readTableList();

@@ -19,9 +19,6 @@ bool IsAdminSwitch(const QString &argument);
 // True when any argument is the administrator switch.
 bool HasAdminSwitch(const QStringList &arguments);
 
-// Sets what the utility needs before its window: the application's title.
-void InitDBUtilProgram();
-
 // The database utility's window: verify, optimise, back up and restore the
 // database "ZUL" in the data folder, and with the administrator switch
 // create it from the table definitions, write the schema file from it and

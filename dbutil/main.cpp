@@ -9,7 +9,6 @@ int main(int argc, char *argv[])
     zul::Application app(argc, argv);
     zul::CreateInstanceLock();
     zul::InitCommonVars();
-    zul::InitDBUtilProgram();
     zul::TfrmDBUtil window(QCoreApplication::arguments().mid(1));
     window.show();
     return app.exec();

@@ -1,5 +1,6 @@
 #include "foundation/application.h"
 
+#include "foundation/look.h"
 #include "foundation/messages.h"
 #include "foundation/version.h"
 
@@ -11,6 +12,7 @@ Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setApplicationVersion(ProgramVersion());
+    ApplyLook(*this);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
@@ -33,6 +35,11 @@ void ReportUnhandledError(const QString &message)
 QString ProgramVersion()
 {
     return QStringLiteral(ZUL_VERSION);
+}
+
+QString SupportMailbox()
+{
+    return QStringLiteral(ZUL_SUPPORT_MAILBOX);
 }
 
 } // namespace zul

@@ -22,4 +22,8 @@ void ReportUnhandledError(const QString &message);
 // The program's file version ("1.0.0.0").
 QString ProgramVersion();
 
+// The product-support mailbox: where the support tool sends its requests and
+// the address of the main program's mail link.
+QString SupportMailbox();
+
 } // namespace zul

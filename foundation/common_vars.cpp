@@ -92,8 +92,13 @@ void InitCommonVars()
     const bool isStartProgram =
         FileNameWithoutExtension(input.executablePath).toLower() == QStringLiteral("zul_start");
     if (AltDataMode() && !isStartProgram)
-        Messages::information(QStringLiteral("Operating in Alternate Data Location mode.%1Location: %2")
-                                  .arg(QStringLiteral("\n\n"), AppDataFolder().toUpper()));
+        Messages::information(AltDataNotice(AppDataFolder()));
+}
+
+QString AltDataNotice(const QString &appDataFolder)
+{
+    return QStringLiteral("Operating in Alternate Data Location mode.%1Location: %2")
+        .arg(QStringLiteral("\n\n"), PathForDisplay(appDataFolder));
 }
 
 bool AltDataMode() { return shared().values.altDataMode; }

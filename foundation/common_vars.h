@@ -45,6 +45,10 @@ CommonVarsValues ComputeCommonVars(const CommonVarsInput &input);
 // formats. Runs once; later calls do nothing. In alternate-data mode every
 // program but the start program says so in a message.
 void InitCommonVars();
+
+// The message every program but the start program shows at start in
+// alternate-data mode, naming the data folder.
+QString AltDataNotice(const QString &appDataFolder);
 // Installs values computed elsewhere (tests).
 void InstallCommonVars(const CommonVarsValues &values);
 

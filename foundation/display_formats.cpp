@@ -103,7 +103,9 @@ LocaleFormat LocaleFormat::fromLocale(const QLocale &locale)
     LocaleFormat f;
     f.shortDateFormat = fromQtPattern(locale.dateFormat(QLocale::ShortFormat));
     f.longDateFormat = fromQtPattern(locale.dateFormat(QLocale::LongFormat));
-    f.shortTimeFormat = fromQtPattern(locale.timeFormat(QLocale::ShortFormat));
+    // A short time is to the minute; some locales (Qt's "C") give seconds.
+    f.shortTimeFormat = fromQtPattern(locale.timeFormat(QLocale::ShortFormat))
+                            .remove(QRegularExpression(QStringLiteral("[:.]ss?"), QRegularExpression::CaseInsensitiveOption));
     f.longTimeFormat = fromQtPattern(locale.timeFormat(QLocale::LongFormat));
     if (!locale.amText().isEmpty())
         f.amString = locale.amText();

@@ -1,6 +1,7 @@
 #include "foundation/messages.h"
 
 #include "foundation/db_log.h"
+#include "foundation/look.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -26,16 +27,8 @@ QString captionOf(MessageKind kind)
     return {};
 }
 
-QMessageBox::Icon iconOf(MessageKind kind)
-{
-    switch (kind) {
-    case MessageKind::Error: return QMessageBox::Critical;
-    case MessageKind::Warning: return QMessageBox::Warning;
-    case MessageKind::Information: return QMessageBox::Information;
-    case MessageKind::Confirmation: return QMessageBox::Question;
-    }
-    return QMessageBox::NoIcon;
-}
+// The icon's size on a message box, before the screen's scaling.
+constexpr int kIconSize = 48;
 
 } // namespace
 
@@ -44,49 +37,54 @@ void Messages::setAnswerer(Answerer answerer)
     installedAnswerer() = std::move(answerer);
 }
 
-bool Messages::show(MessageKind kind, const QString &text)
+bool Messages::show(MessageKind kind, const QString &text, bool yesNo)
 {
     if (const auto &answerer = installedAnswerer())
         return answerer(kind, text);
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return false;
 
-    const bool question = kind == MessageKind::Confirmation;
-    QMessageBox box(iconOf(kind), captionOf(kind), text,
-                    question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, captionOf(kind), text,
+                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, QApplication::activeWindow());
+    box.setIconPixmap(MessageIcon(kind).pixmap(QSize(kIconSize, kIconSize), box.devicePixelRatioF()));
+    box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Yes;
 }
 
 bool Messages::showUnlogged(MessageKind kind, const QString &text)
 {
-    return show(kind, text);
+    return show(kind, text, kind == MessageKind::Confirmation);
 }
 
 void Messages::error(const QString &text)
 {
     WriteLog(text);
-    show(MessageKind::Error, text);
+    show(MessageKind::Error, text, false);
 }
 
 void Messages::warning(const QString &text)
 {
     WriteLog(text);
-    show(MessageKind::Warning, text);
+    show(MessageKind::Warning, text, false);
 }
 
 void Messages::information(const QString &text)
 {
     WriteLog(text);
-    show(MessageKind::Information, text);
+    show(MessageKind::Information, text, false);
 }
 
 bool Messages::confirm(const QString &text)
 {
     WriteLog(text);
-    return show(MessageKind::Confirmation, text);
+    return show(MessageKind::Confirmation, text, true);
+}
+
+bool Messages::confirmError(const QString &text)
+{
+    WriteLog(text);
+    return show(MessageKind::Error, text, true);
 }
 
 } // namespace zul

@@ -20,6 +20,8 @@ public:
     static void warning(const QString &text);
     static void information(const QString &text);
     static bool confirm(const QString &text);
+    // An error that asks Yes or No (an import that can skip a record).
+    static bool confirmError(const QString &text);
 
     // Shows a message without logging it first (for failures of the log itself).
     static bool showUnlogged(MessageKind kind, const QString &text);
@@ -31,7 +33,7 @@ public:
     static void setAnswerer(Answerer answerer);
 
 private:
-    static bool show(MessageKind kind, const QString &text);
+    static bool show(MessageKind kind, const QString &text, bool yesNo);
 };
 
 } // namespace zul

@@ -59,6 +59,15 @@ QString AddTrailingSeparator(const QString &path, QChar separator)
     return path;
 }
 
+QString PathForDisplay(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return path.toUpper();
+#else
+    return path;
+#endif
+}
+
 QString FormatThousands(qint32 value)
 {
     const QString digits = QString::number(qAbs(qint64(value)));

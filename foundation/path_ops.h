@@ -28,6 +28,11 @@ QString FileNameWithoutExtension(const QString &path);
 // other two-character texts are returned unchanged.
 QString AddTrailingSeparator(const QString &path, QChar separator = NativeSeparator());
 
+// A path as messages and logs show it: in upper case where the file system
+// ignores letter case (Windows), unchanged where case tells files apart, so
+// that a shown path always names the folder or file that exists.
+QString PathForDisplay(const QString &path);
+
 // Decimal digits of value with a comma before every group of three digits
 // from the right, whatever the regional settings (-1234567 -> "-1,234,567").
 QString FormatThousands(qint32 value);

@@ -92,6 +92,13 @@ CalendarPanel::CalendarPanel(TDataMod &dataModule, const MainActions &actions, Q
     tools->addWidget(m_edit);
     tools->addWidget(m_delete);
     tools->addStretch(1);
+    // The month navigator gives its room to the days when closed.
+    m_navigatorButton = toolButton(this, QStringLiteral("Month Navigator"));
+    m_navigatorButton->setObjectName(QStringLiteral("NavigatorButton"));
+    m_navigatorButton->setToolTip(QStringLiteral("Show or hide the month navigator"));
+    m_navigatorButton->setCheckable(true);
+    m_navigatorButton->setChecked(m_calendar->isNavigatorVisible());
+    tools->addWidget(m_navigatorButton);
     // Editing a game needs the game editor, which this version does not have yet.
     m_edit->setEnabled(false);
     m_delete->setEnabled(false);
@@ -109,6 +116,8 @@ CalendarPanel::CalendarPanel(TDataMod &dataModule, const MainActions &actions, Q
     m_menu->addAction(actions.CalendarGameDuplicate);
 
     connect(m_delete, &QToolButton::clicked, this, &CalendarPanel::deleteSelectedGame);
+    connect(m_navigatorButton, &QToolButton::toggled, m_calendar, &scheduler::Scheduler::setNavigatorVisible);
+    connect(m_calendar, &scheduler::Scheduler::navigatorVisibleChanged, m_navigatorButton, &QToolButton::setChecked);
     connect(actions.CalendarGameDelete, &QAction::triggered, this, &CalendarPanel::deleteGameUnderMouse);
     connect(m_calendar, &scheduler::Scheduler::contextMenuRequested, this, &CalendarPanel::showContextMenu);
     connect(m_calendar, &scheduler::Scheduler::eventSelectionChanged, this, &CalendarPanel::updateRecordButtons);

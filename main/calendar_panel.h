@@ -19,7 +19,7 @@ struct MainActions;
 
 // The calendar panel: every game as an event of the Day, Week or Month
 // calendar, with its tool row (print, Today, Day, Week, Month, New, Edit,
-// Delete) and its context menu. A game moved or resized on the calendar gets
+// Delete, and the month navigator shown or hidden) and its context menu. A game moved or resized on the calendar gets
 // its date, year, time and duration from the event's new start and finish.
 class CalendarPanel : public QWidget
 {
@@ -60,6 +60,7 @@ private:
     scheduler::Scheduler *m_calendar;
     QToolButton *m_edit;
     QToolButton *m_delete;
+    QToolButton *m_navigatorButton;
     QMenu *m_menu;
 };
 

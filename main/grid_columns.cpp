@@ -31,16 +31,16 @@ grid::GridColumn column(const char *caption, const char *field, int width, Colum
 QList<grid::GridColumn> GameColumns(const TDataMod &data)
 {
     const dbengine::Cursor &games = data.tableGames;
-    return {column("Year", "GameYear", 75, ColumnFormat::Number),
+    return {column("Year", "GameYear", 50, ColumnFormat::Number),
             column("Date", "GameDate", 85, formatOf(data, games, QStringLiteral("GameDate"))),
-            column("Time", "GameTime", 70, formatOf(data, games, QStringLiteral("GameTime"))),
+            column("Time", "GameTime", 75, formatOf(data, games, QStringLiteral("GameTime"))),
             column("Location", "Location", 150),
-            column("Division", "Division", 90),
-            column("Position", "Position", 90),
-            column("Sport", "Sport", 90),
-            column("Category", "Category", 90),
-            column("Game Fee", "FeeAmount", 85),
-            column("Fee Paid", "FeePaid", 65)};
+            column("Division", "Division", 80),
+            column("Position", "Position", 80),
+            column("Sport", "Sport", 80),
+            column("Category", "Category", 80),
+            column("Game Fee", "FeeAmount", 90),
+            column("Fee Paid", "FeePaid", 60)};
 }
 
 QList<grid::FooterSummary> GameFooter()
@@ -50,14 +50,14 @@ QList<grid::FooterSummary> GameFooter()
 
 QList<grid::GridColumn> ExpenseColumns(const TDataMod &data)
 {
-    return {column("Year", "ExpYear", 75, ColumnFormat::Number),
+    return {column("Year", "ExpYear", 50, ColumnFormat::Number),
             column("Date", "ExpDate", 85, formatOf(data, data.tableExpenses, QStringLiteral("ExpDate"))),
             column("Description", "Description", 220),
-            column("Total", "ExpAmount", 85),
+            column("Total", "ExpAmount", 90),
             column("Mileage", "IsMileageExpense", 65),
             column("Miles", "ExpNumMiles", 65, ColumnFormat::Thousands),
-            column("Sport", "Sport", 100),
-            column("Category", "Category", 100)};
+            column("Sport", "Sport", 90),
+            column("Category", "Category", 90)};
 }
 
 QList<grid::FooterSummary> ExpenseFooter()

@@ -20,7 +20,6 @@ namespace {
 // The update library takes texts of at most 255 characters.
 constexpr int kUpdateTextLimit = 255;
 
-const char kSupportMail[] = "mailto:support@quillmoor.com?subject=Whistlebook%20support";
 const char kMakerWebSite[] = "https://www.quillmoor.com/";
 
 } // namespace
@@ -63,7 +62,9 @@ bool RunCheckForUpdates()
 
 void SendEmailToSupport()
 {
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kSupportMail)));
+    QUrl mail(QStringLiteral("mailto:") + SupportMailbox());
+    mail.setQuery(QStringLiteral("subject=Whistlebook%20support"));
+    QDesktopServices::openUrl(mail);
 }
 
 void OpenMakerWebSite()

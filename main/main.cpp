@@ -10,7 +10,6 @@ int main(int argc, char *argv[])
     zul::Application app(argc, argv);
     zul::CreateInstanceLock();
     zul::InitCommonVars();
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Whistlebook"));
     zul::TfrmZULMain window(*new zul::TDataMod(&app), {QCoreApplication::arguments().mid(1), std::nullopt});
     window.show();
     return app.exec();

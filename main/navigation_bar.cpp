@@ -38,10 +38,10 @@ NavigationBar::NavigationBar(QWidget *parent)
     , m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("NavigationBar"));
+    // The soft tint of the program's palette that the caption panel and the
+    // calendar's headers share, not a colour of its own.
     setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, colours.color(QPalette::Inactive, QPalette::Highlight).lighter(185));
-    setPalette(colours);
+    setBackgroundRole(QPalette::AlternateBase);
     m_layout->setContentsMargins(4, 4, 4, 4);
     m_layout->setSpacing(2);
     m_layout->addStretch(1);

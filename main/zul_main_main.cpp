@@ -34,6 +34,8 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zul {
 
 namespace {
@@ -44,6 +46,9 @@ constexpr int kMinimumWidth = 700;
 constexpr int kMinimumHeight = 600;
 constexpr int kLowResolutionWidth = 640;
 constexpr int kNarrowScreenWidth = 1024;
+// Wide enough for every column of the games grid beside the navigation bar.
+constexpr int kDefaultWidth = 1024;
+constexpr int kDefaultHeight = 700;
 
 const QString kViewGroup = QStringLiteral("View");
 
@@ -235,7 +240,10 @@ void TfrmZULMain::placeWindow()
         setWindowState(Qt::WindowMaximized);
         return;
     }
-    resize(qRound(screen.width() * 0.75), qRound(screen.height() * 0.75));
+    // Three quarters of the screen, but never so small that the grids'
+    // columns are cut off while the screen has the room for them.
+    resize(std::min(screen.width(), std::max(qRound(screen.width() * 0.75), kDefaultWidth)),
+           std::min(screen.height(), std::max(qRound(screen.height() * 0.75), kDefaultHeight)));
     move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
 }
 

@@ -10,7 +10,6 @@ int main(int argc, char *argv[])
     zul::Application app(argc, argv);
     zul::CreateInstanceLock();
     zul::InitCommonVars();
-    zul::InitStartProgram();
     zul::TfrmZULStart window;
     window.show();
     return app.exec();

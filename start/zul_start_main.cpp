@@ -57,11 +57,6 @@ QString executableFileName()
 
 } // namespace
 
-void InitStartProgram()
-{
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("ZUL Startup"));
-}
-
 TfrmZULStart::TfrmZULStart(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::MSWindowsFixedSizeDialogHint)
@@ -177,11 +172,11 @@ void TfrmZULStart::FormActivate()
     }
 
     OpenLog();
-    WriteLog(QStringLiteral("Whistlebook - %1").arg(executableFileName().toUpper()));
+    WriteLog(QStringLiteral("Whistlebook - %1").arg(PathForDisplay(executableFileName())));
     WriteLog(QStringLiteral("Program version: %1").arg(m_programVersion));
-    WriteLog(QStringLiteral("Program folder: %1").arg(ProgramFolder().toUpper()));
+    WriteLog(QStringLiteral("Program folder: %1").arg(PathForDisplay(ProgramFolder())));
     WriteLog(QStringLiteral("Application data folder: %1").arg(AppDataFolder()));
-    WriteLog(QStringLiteral("Temporary folder: %1").arg(TempFolder().toUpper()));
+    WriteLog(QStringLiteral("Temporary folder: %1").arg(PathForDisplay(TempFolder())));
     WriteLog(QStringLiteral("Enabling start timer"));
     tmrStart.start();
 }

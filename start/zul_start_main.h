@@ -8,10 +8,6 @@ class QStatusBar;
 
 namespace zul {
 
-// Sets what the start program needs before its window: the application's
-// title and the services through which the update check logs and asks.
-void InitStartProgram();
-
 // The start window: a small white window without system buttons, centred,
 // with the logo, the one-line status and a status bar. Once it shows it
 // makes the first checks (sleep mode, another copy, the main program

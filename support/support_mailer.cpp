@@ -14,10 +14,6 @@
 
 #include <optional>
 
-#ifndef ZUL_SUPPORT_MAILBOX
-#  error "ZUL_SUPPORT_MAILBOX must name the support mailbox"
-#endif
-
 namespace zul::support {
 
 namespace {
@@ -57,11 +53,6 @@ bool isBlank(const QString &text)
 }
 
 } // namespace
-
-QString SupportMailbox()
-{
-    return QStringLiteral(ZUL_SUPPORT_MAILBOX);
-}
 
 SupportMailer::SupportMailer(DeliveryOptions options)
     : m_options(std::move(options))

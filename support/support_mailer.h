@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/application.h"
 #include "support/attachments.h"
 
 #include <QString>
@@ -8,9 +9,6 @@
 #include <functional>
 
 namespace zul::support {
-
-// The support mailbox every request goes to.
-QString SupportMailbox();
 
 // The request as the window holds it when "Send" is pressed.
 struct SupportRequest

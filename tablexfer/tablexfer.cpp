@@ -3,10 +3,8 @@
 #include "tablexfer/csv_line.h"
 #include "tablexfer/progress_window.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -37,24 +35,18 @@ Prompts &prompts()
 
 void showError(const QString &text)
 {
-    if (prompts().error) {
+    if (prompts().error)
         prompts().error(text);
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    else
+        qWarning("%s", qUtf8Printable(text));
 }
 
 bool askYesNo(const QString &question)
 {
     if (prompts().askYesNo)
         return prompts().askYesNo(question);
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), question,
-                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    return box.exec() == QMessageBox::Yes;
+    qWarning("%s (no one to ask: No)", qUtf8Printable(question));
+    return false;
 }
 
 QString engineErrorText(const EngineError &error)

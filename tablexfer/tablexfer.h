@@ -103,7 +103,9 @@ TABLEXFER_EXPORT bool ExportData(const QString &caption, const QString &fileName
                                  TableCursor &table, const QStringList &fieldNames,
                                  bool keepLinks);
 
-// How the operations show their messages; without it they use message boxes.
+// How the operations show their messages: the caller's message service (the
+// library builds no message boxes of its own). Without prompts, errors go to
+// the Qt log and a question is answered No.
 struct Prompts
 {
     std::function<void(const QString &text)> error;

@@ -122,7 +122,7 @@ Figures measure(const QString &folder, int games)
 
     figures.sort = gridTime(view, [&] { view.setSortOrder({{QStringLiteral("Location"), false}}); },
                             [&] { view.clearSorting(); });
-    figures.sortCli = bench::SqliteCliMilliseconds(file, QStringLiteral("SELECT GameKey FROM zul_games ORDER BY Location COLLATE NOCASE, GameKey;"));
+    figures.sortCli = bench::SqliteCliMilliseconds(file, QStringLiteral("SELECT GameKey FROM zul_games ORDER BY Location COLLATE NOCASE, GameDate, GameTime, GameKey;"));
     view.clearSorting();
     figures.group = gridTime(view, [&] { view.setGroupFields({QStringLiteral("Sport")}); }, [&] { view.setGroupFields({}); });
     figures.groupCli = bench::SqliteCliMilliseconds(file, QStringLiteral("SELECT Sport, COUNT(*) FROM zul_games GROUP BY Sport COLLATE NOCASE ORDER BY Sport COLLATE NOCASE;"));
@@ -130,7 +130,7 @@ Figures measure(const QString &folder, int games)
     figures.filter = gridTime(view, [&] {
         view.setFilter({{grid::FilterCondition{QStringLiteral("GameYear"), grid::FilterOperator::Equal, 2026, {}, {}}}, true});
     }, [&] { view.clearFilter(); });
-    figures.filterCli = bench::SqliteCliMilliseconds(file, QStringLiteral("SELECT GameKey FROM zul_games WHERE GameYear = 2026 ORDER BY GameKey;"));
+    figures.filterCli = bench::SqliteCliMilliseconds(file, QStringLiteral("SELECT GameKey FROM zul_games WHERE GameYear = 2026 ORDER BY GameDate, GameTime, GameKey;"));
     return figures;
 }
 

@@ -113,12 +113,13 @@ void GridModel::load(Node &node) const
         return;
     }
     // Inside a group the row count came with the group, and the whole table
-    // in key order needs no count before its rest is asked for: both start
-    // with the first window of keys. Any other choice or order of rows reads
-    // every key in the one pass that finds them, the count being their number.
+    // in the cursor's index order needs no count before its rest is asked
+    // for: both start with the first window of keys. Any other choice or
+    // order of rows reads every key in the one pass that finds them, the
+    // count being their number.
     const bool insideGroup = node.level >= 0;
-    const bool wholeTableInKeyOrder = !insideGroup && m_scope.sort.isEmpty() && !m_source.selectsRows(m_scope, path);
-    if (insideGroup || wholeTableInKeyOrder) {
+    const bool wholeTableInIndexOrder = !insideGroup && m_scope.sort.isEmpty() && !m_source.selectsRows(m_scope, path);
+    if (insideGroup || wholeTableInIndexOrder) {
         node.keys = m_source.keys(m_scope, path, FirstWindow);
         node.complete = node.keys.size() < FirstWindow;
         node.total = insideGroup ? node.count : int(node.keys.size());

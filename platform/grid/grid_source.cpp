@@ -197,11 +197,30 @@ QString GridSource::orderBy(const RowScope &scope, int fromGroupLevel) const
     QStringList terms;
     for (int level = fromGroupLevel; level < scope.groupFields.size(); ++level)
         terms << quoted(scope.groupFields.at(level)) + (groupDescending(scope, scope.groupFields.at(level)) ? QStringLiteral(" DESC") : QString());
+    QStringList ordered = scope.groupFields;
     for (const SortKey &key : scope.sort) {
-        if (!scope.groupFields.contains(key.field, Qt::CaseInsensitive))
+        if (!ordered.contains(key.field, Qt::CaseInsensitive))
             terms << quoted(key.field) + (key.descending ? QStringLiteral(" DESC") : QString());
+        ordered << key.field;
     }
-    terms << dbengine::QuoteIdentifier(m_keyField);
+    // Rows the user's order leaves equal keep the cursor's own order: the
+    // fields of its index, compared as the index compares them, then the key.
+    const std::optional<dbengine::IndexDef> index = m_cursor->tableDef().index(m_cursor->indexName());
+    const QString direction = index && index->descending ? QStringLiteral(" DESC") : QString();
+    if (index) {
+        for (const QString &name : index->fields) {
+            const QString trimmed = name.trimmed();
+            if (trimmed.compare(m_keyField, Qt::CaseInsensitive) == 0)
+                break;  // unique: what follows it orders nothing
+            if (ordered.contains(trimmed, Qt::CaseInsensitive))
+                continue;
+            terms << identifier(trimmed)
+                    + (index->caseInsensitive ? QStringLiteral(" COLLATE ") + QLatin1String(dbengine::CaseInsensitiveCollation)
+                                              : QString())
+                    + direction;
+        }
+    }
+    terms << dbengine::QuoteIdentifier(m_keyField) + direction;
     return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 

@@ -70,6 +70,8 @@ GridView::GridView(QWidget *parent)
     m_tree->setAlternatingRowColors(false);
     m_tree->installEventFilter(this);
     m_tree->viewport()->installEventFilter(this);
+    // Focus given to the grid goes to its rows, where the keys act.
+    setFocusProxy(m_tree);
     m_footer->hide();
     m_filterBar->hide();
 

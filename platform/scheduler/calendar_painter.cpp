@@ -4,8 +4,8 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace scheduler {
@@ -44,6 +44,20 @@ void drawLine(QPainter &painter, const QFontMetricsF &metrics, const QRectF &rec
     painter.drawText(QPointF(x, rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent()), shown);
 }
 
+// The first of the forms (longest first) in which the label of every date
+// fits the width; the last form when none does.
+QString fittingForm(const QFontMetricsF &metrics, double width, const QStringList &forms, const QList<QDate> &dates)
+{
+    for (const QString &form : forms) {
+        const bool fits = std::all_of(dates.cbegin(), dates.cend(), [&](const QDate &date) {
+            return metrics.horizontalAdvance(formatDay(form, date)) <= width;
+        });
+        if (fits)
+            return form;
+    }
+    return forms.isEmpty() ? QString() : forms.last();
+}
+
 // False when the painter clips and the rectangle lies outside the clip.
 bool isExposed(const QPainter &painter, const QRectF &rect)
 {
@@ -56,9 +70,8 @@ CalendarStyle CalendarStyle::forScreen(const QFont &font)
 {
     CalendarStyle style;
     style.font = font;
-    // The regional short time, to the minute: a calendar has no room for seconds.
-    QString timeFormat = zul::DisplayFormats::locale().shortTimeFormat;
-    timeFormat.remove(QRegularExpression(QStringLiteral("[:.]ss?"), QRegularExpression::CaseInsensitiveOption));
+    // Times show as everywhere else in the program: its short time format.
+    const QString timeFormat = zul::DisplayFormats::shortTimeFormat();
     if (!timeFormat.trimmed().isEmpty())
         style.timeFormat = timeFormat;
     return style;
@@ -159,8 +172,12 @@ void paintEventBox(QPainter &painter, const QRectF &rect, const CalendarEvent &e
         drawLine(painter, metrics, first.adjusted(timeWidth, 0, 0, 0), event.caption);
     } else {
         const QString finish = event.finish > event.start ? formatMoment(style.timeFormat, event.finish) : QString();
+        const QString both = start + QStringLiteral(" - ") + finish;
+        // Both times when they fit, else the start alone.
+        const QRectF times = line(next++);
         painter.setFont(bold);
-        drawLine(painter, boldMetrics, line(next++), finish.isEmpty() ? start : start + QStringLiteral(" - ") + finish);
+        drawLine(painter, boldMetrics, times,
+                 finish.isEmpty() || boldMetrics.horizontalAdvance(both) > times.width() ? start : both);
         painter.setFont(style.font);
         drawLine(painter, metrics, line(next++), event.caption);
     }
@@ -182,16 +199,22 @@ void paintTimeGridHeader(QPainter &painter, const TimeGridGeometry &geometry, co
     painter.fillRect(whole, style.header);
     painter.setPen(QPen(style.grid, 0));
     painter.drawLine(whole.bottomLeft(), whole.bottomRight());
+    QList<QDate> dates;
+    for (int day = 0; day < geometry.dayCount; ++day)
+        dates << geometry.firstDate.addDays(day);
+    // Measured in bold, as today's label is drawn.
+    const QString form = fittingForm(QFontMetricsF(boldOf(style.font), painter.device()),
+                                     geometry.dayHeaderRect(0).width() - 4, style.dayHeaderFormats, dates);
     for (int day = 0; day < geometry.dayCount; ++day) {
-        const QDate date = geometry.firstDate.addDays(day);
+        const QDate date = dates[day];
         const QRectF rect = geometry.dayHeaderRect(day);
         const QFont font = date == options.today ? boldOf(style.font) : style.font;
         painter.setFont(font);
         painter.setPen(QPen(style.grid, 0));
         painter.drawLine(rect.topLeft(), rect.bottomLeft());
         painter.setPen(style.text);
-        drawLine(painter, QFontMetricsF(font, painter.device()), rect.adjusted(2, 0, -2, 0),
-                 formatDay(style.dayHeaderFormat, date), Qt::AlignHCenter);
+        drawLine(painter, QFontMetricsF(font, painter.device()), rect.adjusted(2, 0, -2, 0), formatDay(form, date),
+                 Qt::AlignHCenter);
     }
     painter.restore();
 }
@@ -262,13 +285,29 @@ void paintDayCells(QPainter &painter, const CellGridGeometry &geometry, const QL
                          style.header);
         painter.setFont(style.font);
         painter.setPen(style.text);
+        QList<QDate> weekdays;
+        for (int column = 0; column < CellGridGeometry::ColumnCount; ++column)
+            weekdays << geometry.dateOf(column);
+        const QString form =
+            fittingForm(metrics, geometry.headerRect(0).width() - 4, style.weekdayFormats, weekdays);
         for (int column = 0; column < CellGridGeometry::ColumnCount; ++column) {
             drawLine(painter, metrics, geometry.headerRect(column).adjusted(2, 0, -2, 0),
-                     formatDay(style.weekdayFormat, geometry.dateOf(column)), Qt::AlignHCenter);
+                     formatDay(form, weekdays[column]), Qt::AlignHCenter);
         }
     }
 
     const int cellCount = geometry.rowCount * CellGridGeometry::ColumnCount;
+    // Cell labels in two rows of forms: the first cell and the 1st of a
+    // month name their month, the others only when their forms say so.
+    QList<QDate> longDates;
+    QList<QDate> shortDates;
+    for (int cell = 0; cell < cellCount; ++cell) {
+        const QDate date = geometry.dateOf(cell);
+        (date.day() == 1 || cell == 0 ? longDates : shortDates) << date;
+    }
+    const double labelWidth = geometry.cellRect(0).width() - 6;
+    const QString longForm = fittingForm(boldMetrics, labelWidth, style.monthStartFormats, longDates);
+    const QString shortForm = fittingForm(boldMetrics, labelWidth, style.cellDateFormats, shortDates);
     for (int cell = 0; cell < cellCount; ++cell) {
         const QDate date = geometry.dateOf(cell);
         const QRectF rect = geometry.cellRect(cell);
@@ -281,7 +320,7 @@ void paintDayCells(QPainter &painter, const CellGridGeometry &geometry, const QL
         painter.setPen(QPen(style.grid, 0));
         painter.drawRect(rect);
         const bool longLabel = date.day() == 1 || cell == 0;
-        const QString label = formatDay(longLabel ? style.monthStartFormat : style.cellDateFormat, date);
+        const QString label = formatDay(longLabel ? longForm : shortForm, date);
         painter.setFont(date == options.today ? bold : style.font);
         painter.setPen(otherMonth ? style.dimText : style.text);
         drawLine(painter, date == options.today ? boldMetrics : metrics,

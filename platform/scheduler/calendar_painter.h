@@ -21,10 +21,14 @@ struct CalendarStyle
 {
     QFont font;
     QString timeFormat = QStringLiteral("h:nn ampm");
-    QString dayHeaderFormat = QStringLiteral("ddd d mmm");  // time grid columns
-    QString weekdayFormat = QStringLiteral("dddd");         // day cell column headers
-    QString cellDateFormat = QStringLiteral("d");
-    QString monthStartFormat = QStringLiteral("d mmmm");    // the 1st of a month in a cell
+    // Date labels, each as a list of forms from the longest: a row of labels
+    // takes the first form in which every label of the row fits.
+    QStringList dayHeaderFormats{QStringLiteral("dddd d mmmm"), QStringLiteral("ddd d mmm"), QStringLiteral("ddd d"),
+                                 QStringLiteral("d")};  // time grid columns
+    QStringList weekdayFormats{QStringLiteral("dddd"), QStringLiteral("ddd")};  // day cell column headers
+    QStringList cellDateFormats{QStringLiteral("d")};
+    QStringList monthStartFormats{QStringLiteral("d mmmm"), QStringLiteral("d mmm"),
+                                  QStringLiteral("d")};  // the 1st of a month in a cell
     QColor background = Qt::white;
     QColor header{0xe8, 0xec, 0xf2};
     QColor grid{0xb8, 0xc0, 0xcc};
@@ -38,8 +42,8 @@ struct CalendarStyle
     QColor dimText{0x60, 0x60, 0x60};
     QColor selection{0xc8, 0xdc, 0xf4};
 
-    // The style of the screen: the widget's font and the regional time format
-    // without seconds.
+    // The style of the screen: the widget's font and the program's short
+    // time format.
     static CalendarStyle forScreen(const QFont &font);
 };
 

@@ -56,9 +56,9 @@ CalendarStyle printStyle(const CalendarPrintJob &job)
     style.font = QFont(QStringLiteral("Arial"));
     style.font.setPointSizeF(job.style == PrintStyle::Monthly ? 7.0 : 8.0);
     style.timeFormat = job.format.timeFormat;
-    style.dayHeaderFormat = job.format.dateFormat;
+    style.dayHeaderFormats = {job.format.dateFormat};
     if (job.style == PrintStyle::Weekly)
-        style.cellDateFormat = style.monthStartFormat;
+        style.cellDateFormats = style.monthStartFormats;
     return style;
 }
 

@@ -9,9 +9,12 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace scheduler {
 
@@ -32,26 +35,37 @@ Qt::DayOfWeek firstDayOfWeek()
 
 Scheduler::Scheduler(QWidget *parent)
     : QWidget(parent)
-    , m_stack(new QStackedWidget(this))
+    , m_splitter(new QSplitter(Qt::Horizontal, this))
+    , m_stack(new QStackedWidget(m_splitter))
     , m_timeGrid(new TimeGridView(m_state, m_stack))
     , m_cells(new DayCellsView(m_state, m_stack))
-    , m_navigator(new QCalendarWidget(this))
+    , m_side(new QWidget(m_splitter))
+    , m_navigator(new QCalendarWidget(m_side))
 {
     m_stack->addWidget(m_timeGrid);
     m_stack->addWidget(m_cells);
     m_navigator->setFirstDayOfWeek(firstDayOfWeek());
     m_navigator->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_navigator->setFixedSize(m_navigator->sizeHint());
+    m_navigator->setMaximumSize(m_navigator->sizeHint());
     m_navigator->setToolTip(tr("Click a day to show it in the calendar"));
 
-    auto *side = new QVBoxLayout;
-    side->addWidget(m_navigator);
-    side->addStretch(1);
+    // The navigator sits in a side pane that the user narrows, or closes by
+    // dragging it to the edge, so that the days get the room.
+    m_side->setObjectName(QStringLiteral("NavigatorPane"));
+    auto *sideLayout = new QVBoxLayout(m_side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->addWidget(m_navigator);
+    sideLayout->addStretch(1);
+    m_splitter->addWidget(m_stack);
+    m_splitter->addWidget(m_side);
+    m_splitter->setCollapsible(0, false);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_stack, 1);
-    layout->addLayout(side);
+    layout->addWidget(m_splitter);
     setFocusProxy(m_stack);
+    connect(m_splitter, &QSplitter::splitterMoved, this, &Scheduler::navigatorPaneMoved);
 
     connect(m_navigator, &QCalendarWidget::clicked, this, [this](QDate date) {
         goToDate(date);
@@ -73,6 +87,26 @@ Scheduler::Scheduler(QWidget *parent)
 }
 
 Scheduler::~Scheduler() = default;
+
+void Scheduler::setNavigatorVisible(bool visible)
+{
+    if (visible == m_navigatorShown)
+        return;
+    m_navigatorShown = visible;
+    m_side->setVisible(visible);
+    if (visible && m_splitter->sizes().value(1) == 0) {
+        const int side = m_navigator->sizeHint().width();
+        m_splitter->setSizes({std::max(m_splitter->width() - side, 1), side});
+    }
+    emit navigatorVisibleChanged(visible);
+}
+
+void Scheduler::navigatorPaneMoved()
+{
+    // Dragged to the edge, the pane is closed.
+    if (m_splitter->sizes().value(1) == 0)
+        setNavigatorVisible(false);
+}
 
 void Scheduler::setEventSource(dbengine::Cursor &cursor, const EventFieldMapping &mapping)
 {
@@ -208,7 +242,7 @@ void Scheduler::applyRange()
         break;
     case Arrangement::Week: {
         CalendarStyle style = m_cells->calendarStyle();
-        style.cellDateFormat = style.monthStartFormat;
+        style.cellDateFormats = style.monthStartFormats;
         m_cells->setCalendarStyle(style);
         m_cells->setCells(first, 1, 3, QDate());
         m_stack->setCurrentWidget(m_cells);
@@ -216,7 +250,7 @@ void Scheduler::applyRange()
     }
     case Arrangement::Month: {
         CalendarStyle style = m_cells->calendarStyle();
-        style.cellDateFormat = CalendarStyle().cellDateFormat;
+        style.cellDateFormats = CalendarStyle().cellDateFormats;
         m_cells->setCalendarStyle(style);
         m_cells->setCells(first, visibleDayCount() / 7, 1, m_anchor);
         m_stack->setCurrentWidget(m_cells);

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QCalendarWidget;
+class QSplitter;
 class QStackedWidget;
 
 namespace dbengine {
@@ -74,6 +75,10 @@ public:
     const CalendarState &state() const { return m_state; }
     CalendarView *currentView() const;
     QCalendarWidget *navigator() const { return m_navigator; }
+    // The month navigator beside the days; the user may also narrow it or
+    // drag it closed.
+    bool isNavigatorVisible() const { return m_navigatorShown; }
+    void setNavigatorVisible(bool visible);
 
 signals:
     void arrangementChanged(scheduler::Arrangement arrangement);
@@ -94,6 +99,7 @@ signals:
     void eventResized(const QVariant &id, const scheduler::TimeSpan &span);
     // Reading or writing events failed; the message tells why.
     void failed(const QString &message);
+    void navigatorVisibleChanged(bool visible);
 
 private:
     void connectView(CalendarView *view);
@@ -101,6 +107,7 @@ private:
     void changeSpan(const QVariant &id, const TimeSpan &span, bool resized);
     void keepSelectionVisible();
     void markNavigatorDays();
+    void navigatorPaneMoved();
 
     CalendarState m_state;
     std::unique_ptr<EventSource> m_source;
@@ -108,11 +115,14 @@ private:
     int m_dayCount = 1;
     QDate m_anchor;
     HitResult m_lastHit;
+    QSplitter *m_splitter;
     QStackedWidget *m_stack;
     TimeGridView *m_timeGrid;
     DayCellsView *m_cells;
+    QWidget *m_side;
     QCalendarWidget *m_navigator;
     QList<QDate> m_markedDays;
+    bool m_navigatorShown = true;
 };
 
 } // namespace scheduler

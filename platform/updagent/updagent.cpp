@@ -1,8 +1,6 @@
 #include "platform/updagent/updagent.h"
 
-#include <QApplication>
 #include <QDesktopServices>
-#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryFile>
@@ -36,10 +34,8 @@ bool ask(const QString &question)
 {
     if (services().ask)
         return services().ask(question);
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return false;
-    return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Update"), question)
-           == QMessageBox::Yes;
+    log(QStringLiteral("Update check: no one to ask \"%1\"; not updating").arg(question));
+    return false;
 }
 
 struct Download

@@ -31,8 +31,9 @@ UPDAGENT_EXPORT bool CheckForUpdate(const QString &productName, const QString &v
                                     bool &checkCompleted);
 
 // The host program's services: where the check logs its lines and how it asks
-// its question (Yes/No). Without them it logs to the Qt message handler and
-// asks with a plain message box.
+// its question (Yes/No), through the host's message service; the library
+// shows no window of its own. Without them it logs to the Qt message handler
+// and, having no one to ask, does not offer the update.
 struct UpdateAgentServices
 {
     std::function<void(const QString &line)> log;

@@ -53,6 +53,8 @@ private slots:
     void autoSwitch_data();
     void autoSwitch();
     void backupByHand();
+    void enterRunsBackup_data();
+    void enterRunsBackup();
     void automaticRunKeepsTheUsersChoice();
     void sourceFolderMissing_data();
     void sourceFolderMissing();
@@ -302,6 +304,41 @@ void TestDataBackup::backupByHand()
     QCOMPARE(key.read(kDestinationFolderValue)->toString(), destination);
     QCOMPARE(key.read(kFileNameValue)->toString(), QStringLiteral("Season  Backup"));
     QCOMPARE(key.read(kAppendDateValue)->toBool(), true);
+}
+
+// Enter presses "&Backup" wherever the focus is in the window, once; the
+// focus starts on the button.
+void TestDataBackup::enterRunsBackup_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::newRow("on Backup, Return") << "btnBackup" << int(Qt::Key_Return);
+    QTest::newRow("on Backup, keypad Enter") << "btnBackup" << int(Qt::Key_Enter);
+    QTest::newRow("in the file name") << "editFileName" << int(Qt::Key_Return);
+    QTest::newRow("on the date check box") << "chkAppendDate" << int(Qt::Key_Return);
+}
+
+void TestDataBackup::enterRunsBackup()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    CreateDataFolder(dataFolder());
+    m_window = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto *backup = control<QPushButton>("btnBackup");
+    QVERIFY(backup->isDefault());
+    QCOMPARE(m_window->focusWidget(), backup);
+    const QString destination = m_temp->filePath(QStringLiteral("backups"));
+    chooseFolder(destination);
+
+    QWidget *target = m_window->findChild<QWidget *>(focus);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+
+    QCOMPARE(m_shown, (QList<Shown>{{MessageKind::Information,
+                                     "ZUL database files successfully backed-up to " + destination + u'/'}}));
+    QVERIFY(QFileInfo::exists(destination + QStringLiteral("/ZUL Data Backup 20070822.zip")));
+    QCOMPARE(logLines().count(QStringLiteral("Entering Backup routine")), 1);
 }
 
 void TestDataBackup::automaticRunKeepsTheUsersChoice()

@@ -95,7 +95,6 @@ void TestDbUtil::initTestCase()
 {
     CreateInstanceLock("zul_dbutil");
     QVERIFY(IsFirstInstance());
-    InitDBUtilProgram();
 }
 
 void TestDbUtil::init()
@@ -228,7 +227,6 @@ void TestDbUtil::windowAsCreated()
 {
     TfrmDBUtil window({});
     QCOMPARE(window.windowTitle(), "Whistlebook Database Utilities");
-    QCOMPARE(QGuiApplication::applicationDisplayName(), "ZUL DB Utilities");
     QCOMPARE(window.minimumSize(), QSize(500, 300));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(window.size(), QSize(screen.width() * 3 / 4, screen.height() * 3 / 4));

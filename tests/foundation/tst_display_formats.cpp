@@ -84,6 +84,9 @@ void TestDisplayFormats::capturesRegionalFormats()
     QCOMPARE(NormaliseShortTimeFormat(us.shortTimeFormat), "hh:mm AMPM");
     QCOMPARE(NormaliseShortDateFormat(germanFormat().shortDateFormat), "dd.mm.yyyy");
     QCOMPARE(LocaleFormat::fromQtPattern("HH:mm:ss t"), "hh:mm:ss");
+    // The C locale's short time carries seconds; a short time is to the minute.
+    QCOMPARE(LocaleFormat::fromLocale(QLocale::c()).shortTimeFormat, "hh:mm");
+    QCOMPARE(LocaleFormat::fromLocale(QLocale::c()).longTimeFormat, "hh:mm:ss");
     QCOMPARE(LocaleFormat::fromQtPattern("d 'de' MMMM"), "d \"de\" MMMM");
 }
 

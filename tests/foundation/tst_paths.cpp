@@ -19,6 +19,7 @@ private slots:
     void thousands();
     void altDataSwitch_data();
     void altDataSwitch();
+    void pathsShownAsTheyAre();
     void windowsExamples();
     void linuxValues();
     void requiredFilesUsePlatformNames();
@@ -126,6 +127,20 @@ void TestPaths::altDataSwitch()
     QFETCH(QStringList, arguments);
     QFETCH(bool, on);
     QCOMPARE(HasAltDataSwitch(arguments), on);
+}
+
+// A path names the folder that exists: in upper case only where letter case
+// does not matter to the file system.
+void TestPaths::pathsShownAsTheyAre()
+{
+    const QString folder = QStringLiteral("/tmp/Season Data/WB/zul_data/");
+#ifdef Q_OS_WIN
+    QCOMPARE(PathForDisplay(folder), folder.toUpper());
+#else
+    QCOMPARE(PathForDisplay(folder), folder);
+    QCOMPARE(AltDataNotice(folder),
+             QStringLiteral("Operating in Alternate Data Location mode.\n\nLocation: /tmp/Season Data/WB/zul_data/"));
+#endif
 }
 
 void TestPaths::windowsExamples()

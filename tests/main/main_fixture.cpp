@@ -72,7 +72,7 @@ int MainFixture::insert(const QString &sql, const QVariantMap &values)
 
 int MainFixture::addGame(const Game &game)
 {
-    const QTime time(19, 0);
+    const QTime time = game.time;
     return insert(QStringLiteral("INSERT INTO zul_games (GameDate, GameYear, GameTime, Duration, Location, Sport, "
                                  "FeeAmount, FeePaid, StartTime, EndTime, Description, Type, Options, Division, "
                                  "Category, Position) VALUES (:date, :year, :time, 60, 'Riverside Park', :sport, :fee, "

@@ -26,6 +26,7 @@ public:
         bool feePaid = false;
         double fee = 25.0;
         QString sport = QStringLiteral("Soccer");
+        QTime time = QTime(19, 0);
     };
 
     explicit MainFixture(bool altDataMode = false);

@@ -3,6 +3,7 @@
 // the captions and the data module's services.
 #include "main_fixture.h"
 
+#include "foundation/application.h"
 #include "foundation/clock.h"
 #include "foundation/common_vars.h"
 #include "foundation/config.h"
@@ -18,6 +19,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
@@ -43,9 +46,18 @@ QStringList shownDescriptions(grid::GridView &view, dbengine::Cursor &cursor, co
         names << cursor.value(field).toString();
         cursor.locate(keyField, current);
     }
-    names.sort();
     return names;
 }
+
+// Records the addresses handed to the desktop.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
 
 QAction *actionNamed(const TfrmZULMain &window, const char *name)
 {
@@ -66,6 +78,8 @@ private slots:
     void windowAsStarted();
     void viewRows_data();
     void viewRows();
+    void deleteKeyAfterViewSwitch_data();
+    void deleteKeyAfterViewSwitch();
     void gameCount_data();
     void gameCount();
     void deleteGame();
@@ -78,6 +92,7 @@ private slots:
     void locateGameByKey();
     void queryOrgFollowsSport();
     void helpFile();
+    void supportMailLink();
     void supportRequest_data();
     void supportRequest();
 };
@@ -184,14 +199,17 @@ void TestZulMain::viewRows_data()
     const auto row = [](const char *name, ViewMode mode, QStringList rows) {
         QTest::newRow(name) << int(mode) << rows;
     };
-    row("Schedule: today and later", ViewMode::Schedule, {"Next week", "Today"});
-    row("Current year games", ViewMode::CurrentYearGames, {"Next week", "Today", "Yesterday"});
-    row("All games", ViewMode::AllGames, {"Last year", "Next week", "Today", "Yesterday"});
-    row("Game fee due", ViewMode::GameFeeDue, {"Last year", "Today"});
-    row("Game fee paid", ViewMode::GameFeePaid, {"Next week", "Yesterday"});
-    row("Current year expenses", ViewMode::CurrentYearExpenses, {"Lunch", "Mileage"});
-    row("All expenses", ViewMode::AllExpenses, {"Hotel", "Lunch", "Mileage"});
-    row("Locations", ViewMode::Locations, {"Memorial Field", "Riverside Park"});
+    // Rows in the cursor's index order, whatever order they were entered in:
+    // games by date, time and key; expenses by game, year and date; locations
+    // by name without regard to letter case.
+    row("Schedule: today and later", ViewMode::Schedule, {"Today early", "Today", "Next week"});
+    row("Current year games", ViewMode::CurrentYearGames, {"Yesterday", "Today early", "Today", "Next week"});
+    row("All games", ViewMode::AllGames, {"Last year", "Yesterday", "Today early", "Today", "Next week"});
+    row("Game fee due", ViewMode::GameFeeDue, {"Last year", "Today early", "Today"});
+    row("Game fee paid", ViewMode::GameFeePaid, {"Yesterday", "Next week"});
+    row("Current year expenses", ViewMode::CurrentYearExpenses, {"January", "Lunch", "Mileage"});
+    row("All expenses", ViewMode::AllExpenses, {"Hotel", "January", "Lunch", "Mileage"});
+    row("Locations", ViewMode::Locations, {"city Arena", "Memorial Field", "Riverside Park"});
 }
 
 void TestZulMain::viewRows()
@@ -205,11 +223,14 @@ void TestZulMain::viewRows()
     const int today = fixture.addGame({kToday, QStringLiteral("Today"), false});
     fixture.addGame({kToday.addDays(7), QStringLiteral("Next week"), true});
     fixture.addGame({QDate(2025, 3, 1), QStringLiteral("Last year"), false});
+    fixture.addGame({kToday, QStringLiteral("Today early"), false, 25.0, QStringLiteral("Soccer"), QTime(9, 0)});
     fixture.addExpense(QStringLiteral("Mileage"), kToday, today);
     fixture.addExpense(QStringLiteral("Lunch"), kToday.addDays(-30), 0);
     fixture.addExpense(QStringLiteral("Hotel"), QDate(2025, 3, 1), 0);
+    fixture.addExpense(QStringLiteral("January"), QDate(2026, 1, 10), 0);
     fixture.addLocation(QStringLiteral("Riverside Park"));
     fixture.addLocation(QStringLiteral("Memorial Field"));
+    fixture.addLocation(QStringLiteral("city Arena"));
 
     TfrmZULMain &window = fixture.start();
     QTRY_VERIFY(window.isReady());
@@ -231,7 +252,45 @@ void TestZulMain::viewRows()
     QCOMPARE(shownDescriptions(*panel->grid(), cursor, field), rows);
     // The view filters the grid, never the shared cursor.
     QVERIFY(!cursor.isFiltered());
-    QCOMPARE(window.mainStatusBar()->gameCountText(), QStringLiteral("4 Games"));
+    QCOMPARE(window.mainStatusBar()->gameCountText(), QStringLiteral("5 Games"));
+}
+
+// Right after a view is chosen, the keys act on its grid's rows: Delete asks
+// its question without a click into the grid first.
+void TestZulMain::deleteKeyAfterViewSwitch_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("All Games") << "ViewAllGames" << "Are you sure you wish to remove \"Today\"?";
+    QTest::newRow("Game Fee Due") << "ViewPaymentDue" << "Are you sure you wish to remove \"Today\"?";
+    QTest::newRow("All Expenses") << "ViewExpenses" << "Are you sure you wish to remove the Lunch expense?";
+    QTest::newRow("Locations") << "ViewLocations" << "Are you sure you wish to remove Memorial Field?";
+}
+
+void TestZulMain::deleteKeyAfterViewSwitch()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, question);
+    MainFixture fixture;
+    fixture.addGame({kToday, QStringLiteral("Today"), false});
+    fixture.addExpense(QStringLiteral("Lunch"), kToday, 0);
+    fixture.addLocation(QStringLiteral("Memorial Field"));
+    TfrmZULMain &window = fixture.start();
+    QTRY_VERIFY(window.isReady());
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    fixture.answer = false;
+    actionNamed(window, qPrintable(action))->trigger();
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QVERIFY(qobject_cast<QTreeView *>(focused));
+    QTest::keyClick(focused, Qt::Key_Delete);
+    QCOMPARE(fixture.messages.size(), 1);
+    QCOMPARE(fixture.messages[0].second, question);
+    QCOMPARE(fixture.count(QStringLiteral("zul_games")), 1);
+    QCOMPARE(fixture.count(QStringLiteral("zul_expenses")), 1);
+    QCOMPARE(fixture.count(QStringLiteral("zul_locations")), 1);
 }
 
 void TestZulMain::gameCount_data()
@@ -528,6 +587,21 @@ void TestZulMain::helpFile()
     QCOMPARE(fixture.data()->GetHelp.text(), QStringLiteral("&Help"));
     QCOMPARE(fixture.messages.value(0).second,
              QStringLiteral("Unable to locate %1zul_help.html for launching").arg(fixture.programFolder()));
+}
+
+// The mail link writes to the mailbox the support tool sends to.
+void TestZulMain::supportMailLink()
+{
+    MainFixture fixture;
+    TfrmZULMain &window = fixture.start();
+    QTRY_VERIFY(window.isReady());
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &recorder, "open");
+    actionNamed(window, "HelpSendEmailToSupport")->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    QCOMPARE(recorder.urls.size(), 1);
+    QCOMPARE(recorder.urls[0].scheme(), QStringLiteral("mailto"));
+    QCOMPARE(recorder.urls[0].path(), SupportMailbox());
 }
 
 void TestZulMain::supportRequest_data()

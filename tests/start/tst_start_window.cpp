@@ -35,7 +35,6 @@ void TestStartWindow::initTestCase()
     InstallCommonVars(ComputeCommonVars(input));
     CreateInstanceLock(QStringLiteral("zul_start"));
     QVERIFY(IsFirstInstance());
-    InitStartProgram();
     Messages::setAnswerer([this](MessageKind kind, const QString &text) {
         m_messages << qMakePair(kind, text);
         return false;
@@ -47,7 +46,6 @@ void TestStartWindow::windowAsShown()
     // Not shown, so its checks and sequence never start.
     TfrmZULStart window;
     QCOMPARE(window.windowTitle(), QStringLiteral("Version 1.0.0.0"));
-    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("ZUL Startup"));
     QCOMPARE(window.statusText(), QStringLiteral("Initializing..."));
     QCOMPARE(window.minimumSize(), window.maximumSize());
     const Qt::WindowFlags flags = window.windowFlags();

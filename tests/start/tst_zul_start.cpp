@@ -205,7 +205,7 @@ void TestZulStart::cleanup()
         for (const QString &caption : {QStringLiteral("Error"), QStringLiteral("Information"),
                                        QStringLiteral("Confirm"), QStringLiteral("Warning")}) {
             const QString window = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                            QStringLiteral("--name"), u'^' + caption});
+                                            QStringLiteral("--name"), u'^' + caption + u'$'});
             if (!window.isEmpty())
                 xdotool({QStringLiteral("windowclose"), window});
         }
@@ -271,7 +271,7 @@ bool TestZulStart::answerBox(const QString &caption, const QString &key)
     while (window.isEmpty() && !deadline.hasExpired()) {
         QTest::qWait(200);
         window = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                          u'^' + caption});
+                          u'^' + caption + u'$'});
     }
     if (window.isEmpty())
         return false;
@@ -374,9 +374,9 @@ void TestZulStart::firstStart()
     const QStringList log = logLines();
     const QString programFolder = m_programFolder;
     QCOMPARE(log.mid(0, 6),
-             (QStringList{"Whistlebook - ZUL_START", "Program version: " + kVersion,
-                          "Program folder: " + programFolder.toUpper(), "Application data folder: " + folder,
-                          "Temporary folder: " + QString(QDir::tempPath() + u'/').toUpper(), "Enabling start timer"}));
+             (QStringList{"Whistlebook - zul_start", "Program version: " + kVersion,
+                          "Program folder: " + programFolder, "Application data folder: " + folder,
+                          "Temporary folder: " + QString(QDir::tempPath() + u'/'), "Enabling start timer"}));
     const QString missing = firstMissingInOrder(
         log, {"Disabling start timer", "Reading configuration", "Entering ValidateRequiredFiles",
               "Finished ValidateRequiredFiles", "Entering CheckForUpdates Module",
@@ -501,7 +501,7 @@ void TestZulStart::secondCopy()
     QCOMPARE(first.exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(recordedLaunches(), QStringList{startToken()}, 10000);
     const QStringList log = logLines();
-    QCOMPARE(log.first(), QStringLiteral("Whistlebook - ZUL_START"));
+    QCOMPARE(log.first(), QStringLiteral("Whistlebook - zul_start"));
     QCOMPARE(log.last(), QStringLiteral("Log closed"));
     QVERIFY(!log.join(u'\n').contains(QStringLiteral("Annother copy")));
 }
@@ -556,7 +556,7 @@ void TestZulStart::sleepModeWaitsForTheMainProgram()
     QVERIFY2(program.waitForFinished(60000), "the start program did not end by itself");
     QCOMPARE(program.exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(recordedLaunches(), QStringList{startToken()}, 10000);
-    QCOMPARE(logLines().value(0), QStringLiteral("Whistlebook - ZUL_START"));
+    QCOMPARE(logLines().value(0), QStringLiteral("Whistlebook - zul_start"));
 }
 
 void TestZulStart::updateCheck_data()

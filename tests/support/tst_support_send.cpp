@@ -66,6 +66,7 @@ quint16 closedPort()
 DeliveryOptions quickOptions()
 {
     DeliveryOptions options;
+    options.recipient = kRecipient;
     options.timeoutSeconds = 5;
     return options;
 }
@@ -78,7 +79,7 @@ void TestSupportSend::initTestCase()
     QVERIFY(m_dir.isValid());
     m_certificate = TestCertificate::create(m_dir.path());
     QVERIFY2(m_certificate.error.isEmpty(), qPrintable(m_certificate.error));
-    QCOMPARE(SupportMailbox(), kRecipient);
+    QCOMPARE(DeliveryOptions().recipient, SupportMailbox());
 }
 
 void TestSupportSend::init()

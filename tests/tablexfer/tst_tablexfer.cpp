@@ -1,7 +1,9 @@
 #include "foundation/display_formats.h"
 #include "platform/dbengine/cursor.h"
 #include "platform/dbengine/database.h"
+#include "foundation/messages.h"
 #include "tablexfer/engine_table_cursor.h"
+#include "tablexfer/message_prompts.h"
 #include "tablexfer/tablexfer.h"
 
 #include <QtTest>
@@ -65,6 +67,7 @@ private slots:
     void roundTripKeepsEveryValue();
     void keyViolation_data();
     void keyViolation();
+    void promptsThroughTheMessageService();
     void firstLine_data();
     void firstLine();
     void emptyFileShowsNothing();
@@ -93,11 +96,6 @@ private:
 void TestTableXfer::initTestCase()
 {
     qApp->installEventFilter(&m_shows);
-    tablexfer::SetPrompts({[this](const QString &text) { m_errors << text; },
-                           [this](const QString &question) {
-                               m_questions << question;
-                               return m_answer;
-                           }});
 }
 
 void TestTableXfer::init()
@@ -116,6 +114,11 @@ void TestTableXfer::init()
     m_questions.clear();
     m_answer = true;
     m_shows.shown = 0;
+    tablexfer::SetPrompts({[this](const QString &text) { m_errors << text; },
+                           [this](const QString &question) {
+                               m_questions << question;
+                               return m_answer;
+                           }});
 }
 
 void TestTableXfer::cleanup()
@@ -296,6 +299,32 @@ void TestTableXfer::keyViolation()
     QVERIFY(m_questions[0].startsWith("Key Violation: Unable to import this record"));
     QCOMPARE(m_items->state(), Cursor::State::Browse);
     QVERIFY(m_errors.isEmpty());
+}
+
+// A caller of the system hands the library its message service: the
+// key-violation question is an error asking Yes or No, a missing file an error.
+void TestTableXfer::promptsThroughTheMessageService()
+{
+    QList<std::pair<zul::MessageKind, QString>> shown;
+    zul::Messages::setAnswerer([&shown](zul::MessageKind kind, const QString &text) {
+        shown.append({kind, text});
+        return true;
+    });
+    tablexfer::SetPrompts(tablexfer::MessageServicePrompts());
+    EngineTableCursor table(*m_items);
+    const QString file = writeFile("One,1\r\nONE,2\r\nTwo,3\r\n");
+    const bool imported = tablexfer::ImportFile("Importing", table, file, {"Name", "Count"}, {}, {}, 0);
+    const bool missing = tablexfer::ImportFile("Importing", table, file + ".gone", {"Name"}, {}, {}, 0);
+    zul::Messages::setAnswerer({});
+
+    QVERIFY(imported);
+    QCOMPARE(names(), (QStringList{"One:1", "Two:3"}));
+    QVERIFY(!missing);
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0].first, zul::MessageKind::Error);
+    QVERIFY(shown[0].second.startsWith("Key Violation: Unable to import this record"));
+    QCOMPARE(shown[1].first, zul::MessageKind::Error);
+    QVERIFY(shown[1].second.startsWith("Specified import file ("));
 }
 
 void TestTableXfer::firstLine_data()

@@ -1,15 +1,17 @@
 // The main window gallery: the main window over a sample official's history
 // in a scratch folder (its settings too), started as the start program would
 // start it, so that the views can be tried by hand. With --screenshots it
-// saves the Month calendar and a grouped game view as PNG files instead.
+// saves every view, and a grouped game view, as PNG files instead, for a
+// window placed as on a screen of the given size.
 //
-//   zul_main_gallery [--screenshots] [--folder DIR]
+//   zul_main_gallery [--screenshots] [--screen 1280x1024] [--out DIR] [--folder DIR]
 
 #include "foundation/application.h"
 #include "foundation/common_vars.h"
 #include "foundation/config.h"
 #include "foundation/display_formats.h"
 #include "foundation/launcher.h"
+#include "foundation/messages.h"
 #include "foundation/single_instance.h"
 #include "main/grid_panel.h"
 #include "main/zul_datamodule.h"
@@ -42,11 +44,34 @@ void prepareFolder(const QString &folder)
     }
 }
 
-void saveScreenshots(TfrmZULMain &window)
+void saveScreenshots(TfrmZULMain &window, const QString &folder)
 {
     QTextStream out(stdout);
-    window.grab().save(QStringLiteral("/tmp/main_calendar.png"));
-    out << "Saved /tmp/main_calendar.png\n";
+    const auto save = [&](const QString &name) {
+        QCoreApplication::processEvents();
+        window.gamesPanel()->grid()->settle();
+        window.expensesPanel()->grid()->settle();
+        window.locationsPanel()->grid()->settle();
+        const QString path = folder + name + QStringLiteral(".png");
+        window.grab().save(path);
+        out << "Saved " << path << '\n';
+    };
+    const struct
+    {
+        ViewMode mode;
+        const char *name;
+    } views[] = {
+        {ViewMode::CalendarMonth, "main_month"},     {ViewMode::CalendarWeek, "main_week"},
+        {ViewMode::CalendarDay, "main_day"},         {ViewMode::Schedule, "main_schedule"},
+        {ViewMode::CurrentYearGames, "main_year_games"}, {ViewMode::AllGames, "main_all_games"},
+        {ViewMode::GameFeeDue, "main_fee_due"},      {ViewMode::GameFeePaid, "main_fee_paid"},
+        {ViewMode::Locations, "main_locations"},     {ViewMode::CurrentYearExpenses, "main_year_expenses"},
+        {ViewMode::AllExpenses, "main_all_expenses"},
+    };
+    for (const auto &view : views) {
+        window.SetViewMode(view.mode);
+        save(QString::fromLatin1(view.name));
+    }
 
     window.SetViewMode(ViewMode::AllGames);
     grid::GridView *games = window.gamesPanel()->grid();
@@ -57,9 +82,23 @@ void saveScreenshots(TfrmZULMain &window)
     QTreeView *tree = games->treeView();
     tree->expand(tree->model()->index(0, 0));
     tree->expand(tree->model()->index(1, 0));
-    QCoreApplication::processEvents();
-    window.grab().save(QStringLiteral("/tmp/main_grouped.png"));
-    out << "Saved /tmp/main_grouped.png\n";
+    save(QStringLiteral("main_grouped"));
+
+    // The message boxes, each grabbed once it shows and then closed.
+    const auto grabBox = [&](const QString &name) {
+        QTimer::singleShot(200, [&out, folder, name] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                const QString path = folder + name + QStringLiteral(".png");
+                box->grab().save(path);
+                out << "Saved " << path << '\n';
+                box->close();
+            }
+        });
+    };
+    grabBox(QStringLiteral("message_error"));
+    Messages::error(QStringLiteral("Unable to delete location record: the location is in use."));
+    grabBox(QStringLiteral("message_confirm"));
+    Messages::confirm(QStringLiteral("Are you sure you wish to remove \"Riverside Park\"?"));
 }
 
 } // namespace
@@ -69,6 +108,10 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("screenshots"), QStringLiteral("Save two views as PNG files and end.")});
     parser.addOption({QStringLiteral("folder"), QStringLiteral("Scratch folder."), QStringLiteral("dir")});
+    parser.addOption({QStringLiteral("screen"), QStringLiteral("Screen size to place the window for."),
+                      QStringLiteral("WxH"), QStringLiteral("1400x1000")});
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Folder of the pictures."), QStringLiteral("dir"),
+                      QDir::tempPath()});
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -90,12 +133,14 @@ int main(int argc, char *argv[])
     CreateInstanceLock(QStringLiteral("zul_main_gallery"));
     prepareFolder(folder);
     TDataMod data;
-    TfrmZULMain window(data, {{MakeStartToken()}, screenshots ? std::optional<QSize>(QSize(1400, 1000)) : std::nullopt});
+    const QStringList size = parser.value(QStringLiteral("screen")).split(u'x');
+    const QSize screen(size.value(0).toInt(), size.value(1).toInt());
+    TfrmZULMain window(data, {{MakeStartToken()}, screenshots ? std::optional<QSize>(screen) : std::nullopt});
     window.show();
     if (screenshots) {
         while (!window.isReady() && window.isVisible())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        saveScreenshots(window);
+        saveScreenshots(window, QDir(parser.value(QStringLiteral("out"))).absolutePath() + u'/');
         return 0;
     }
     return app.exec();

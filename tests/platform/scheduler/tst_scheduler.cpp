@@ -61,6 +61,7 @@ private slots:
     void todayAndVisibleRange();
     void mappingMustFitTheTable_data();
     void mappingMustFitTheTable();
+    void navigatorGivesItsRoomToTheDays();
 
 private:
     // A scheduler tall enough to show a whole day of the time grid.
@@ -429,6 +430,29 @@ void TestScheduler::mappingMustFitTheTable()
     } catch (const dbengine::EngineError &error) {
         QCOMPARE(error.code(), code);
     }
+}
+
+// Hiding the month navigator widens the days; showing it brings it back.
+void TestScheduler::navigatorGivesItsRoomToTheDays()
+{
+    showScheduler(Arrangement::Week, Friday);
+    QSignalSpy changed(m_scheduler.get(), &Scheduler::navigatorVisibleChanged);
+    QVERIFY(m_scheduler->isNavigatorVisible());
+    QVERIFY(m_scheduler->navigator()->isVisible());
+    const int withNavigator = cells()->width();
+
+    m_scheduler->setNavigatorVisible(false);
+    QVERIFY(!m_scheduler->isNavigatorVisible());
+    QTRY_VERIFY(!m_scheduler->navigator()->isVisible());
+    QTRY_VERIFY(cells()->width() > withNavigator);
+    const int withoutNavigator = cells()->width();
+    QCOMPARE(changed.count(), 1);
+
+    m_scheduler->setNavigatorVisible(true);
+    QTRY_VERIFY(m_scheduler->navigator()->isVisible());
+    QTRY_VERIFY(m_scheduler->navigator()->width() > 0);
+    QTRY_VERIFY(cells()->width() < withoutNavigator);
+    QCOMPARE(changed.count(), 2);
 }
 
 QTEST_MAIN(TestScheduler)
