@@ -31,6 +31,7 @@ const QByteArray Magic("ZULBKUP\n");
 constexpr qint64 FixedHeaderSize = 16;        // magic, version, header length
 constexpr quint32 LargestHeader = 16u << 20;  // far above any real table list
 constexpr qint64 ChunkSize = 256 * 1024;
+constexpr int PagesPerStep = 1024;            // of the copy, between progress reports
 
 // Percent reports of an operation in two phases, each given a share.
 class Progress
@@ -143,10 +144,13 @@ void OpenForReading(QFile &file)
                         file.errorString());
 }
 
-// Copies the whole database into an image file with SQLite's backup API,
-// a page batch at a time.
+// Copies the whole database into an image file with SQLite's backup API in
+// one pass, a page batch at a time. The image is a scratch file that is
+// compressed into the backup file afterwards, and that file alone is synced
+// to disk: the image needs neither a journal nor syncs of its own.
 bool CopyDatabase(Database &db, Connection &image, Progress &progress)
 {
+    image.execute(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF"));
     using Backup = std::unique_ptr<sqlite3_backup, int (*)(sqlite3_backup *)>;
     Backup backup(sqlite3_backup_init(image.handle(), "main", db.connection().handle(), "main"),
                   sqlite3_backup_finish);
@@ -156,7 +160,7 @@ bool CopyDatabase(Database &db, Connection &image, Progress &progress)
     // that keeps it locked for longer fails the backup.
     constexpr int patience = 40;
     for (int waits = 0;;) {
-        const int rc = sqlite3_backup_step(backup.get(), 256);
+        const int rc = sqlite3_backup_step(backup.get(), PagesPerStep);
         if (rc == SQLITE_DONE)
             break;
         if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && ++waits < patience) {
@@ -181,13 +185,18 @@ QList<BackupTableInfo> KeepTables(Connection &image, const QStringList &tables)
     QSet<QString> keep;
     for (const QString &table : tables)
         keep.insert(table.toLower());
+    bool dropped = false;
     for (const SchemaObject &object : SchemaObjects(image, QStringLiteral("main"))) {
-        if (object.type == QLatin1String("table") && !keep.contains(object.name.toLower()))
-            image.execute(QStringLiteral("DROP TABLE %1").arg(QuoteIdentifier(object.name)));
-        else if (object.type == QLatin1String("view"))
-            image.execute(QStringLiteral("DROP VIEW %1").arg(QuoteIdentifier(object.name)));
+        const bool table = object.type == QLatin1String("table");
+        if ((table && !keep.contains(object.name.toLower())) || object.type == QLatin1String("view")) {
+            image.execute(QStringLiteral("DROP %1 %2").arg(table ? QStringLiteral("TABLE") : QStringLiteral("VIEW"),
+                                                         QuoteIdentifier(object.name)));
+            dropped = true;
+        }
     }
-    image.execute(QStringLiteral("VACUUM"));
+    // Compacting rewrites the whole image: only when pages are free.
+    if (dropped || Scalar(image, QStringLiteral("PRAGMA freelist_count")).toLongLong() > 0)
+        image.execute(QStringLiteral("VACUUM"));
     QList<BackupTableInfo> counts;
     for (const QString &table : tables) {
         counts << BackupTableInfo{
