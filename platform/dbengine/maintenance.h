@@ -56,15 +56,16 @@ enum class Completion { Finished, Cancelled };
 // and of its indexes once.
 enum class VerifyDepth {
     // Every page is well formed (cells, keys in row order, overflow chains,
-    // free space, no page used twice) and every required field holds a
-    // value: finds a damaged table page and a damaged index page. SQLite's
-    // quick check, about half the work of the thorough one.
+    // free space, no page used twice), every required field holds a value
+    // and each index holds one entry per row: finds a damaged table page, a
+    // damaged index page and an index that lost or kept entries. SQLite's
+    // quick check and the counts of the rows and the index entries, about
+    // 40 % of the work of the thorough check.
     Pages,
     // In addition every row is found in each of its indexes under the keys
-    // it holds, each index holds as many entries as the table has rows, and
-    // every row's record decodes: also finds index entries that no longer
-    // match their rows on pages that are well formed. SQLite's integrity
-    // check.
+    // it holds and every row's record decodes: also finds an index entry
+    // whose key no longer matches its row on pages that are well formed.
+    // SQLite's integrity check.
     Thorough,
 };
 

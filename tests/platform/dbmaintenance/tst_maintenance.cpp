@@ -182,7 +182,45 @@ enum class Damage {
     OverflowChain,    // a long memo's overflow page points past the end of the file
     RecordHeader,     // one row's record claims more bytes than it holds
     IndexEntryKey,    // one index entry changed, its page still well formed
+    IndexEntryLost,   // a row that the index does not hold
 };
+
+// Runs statements on a file through SQLite itself, outside the engine.
+void RawExecute(const QString &file, const char *sql)
+{
+    sqlite3 *raw = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &raw), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+}
+
+// Adds a row behind the back of the name index: the index is taken out of
+// the schema, the row added, the index put back as it was.
+void AddRowBehindIndex(const QString &file)
+{
+    sqlite3 *raw = nullptr;
+    sqlite3_open(QFile::encodeName(file).constData(), &raw);
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT rootpage, sql FROM sqlite_schema WHERE name = 'ix$items$ByName'", -1, &statement,
+                       nullptr);
+    QCOMPARE(sqlite3_step(statement), SQLITE_ROW);
+    const int rootPage = sqlite3_column_int(statement, 0);
+    const QByteArray sql(reinterpret_cast<const char *>(sqlite3_column_text(statement, 1)));
+    sqlite3_finalize(statement);
+    sqlite3_close(raw);
+    RawExecute(file, "PRAGMA writable_schema = ON; DELETE FROM sqlite_schema WHERE name = 'ix$items$ByName'");
+    RawExecute(file, "INSERT INTO items (Name) VALUES ('Hidden')");
+
+    sqlite3_open(QFile::encodeName(file).constData(), &raw);
+    sqlite3_exec(raw, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+    sqlite3_prepare_v2(raw, "INSERT INTO sqlite_schema VALUES ('index', 'ix$items$ByName', 'items', ?1, ?2)", -1,
+                       &statement, nullptr);
+    sqlite3_bind_int(statement, 1, rootPage);
+    sqlite3_bind_text(statement, 2, sql.constData(), -1, SQLITE_TRANSIENT);
+    QCOMPARE(sqlite3_step(statement), SQLITE_DONE);
+    sqlite3_finalize(statement);
+    sqlite3_close(raw);
+}
 
 // The first page of `object` of the given kind whose bytes hold `text`.
 int PageHolding(const QString &file, const QString &object, const QString &pageType, const QByteArray &text)
@@ -237,6 +275,9 @@ void Inflict(const QString &file, Damage damage)
         WritePage(file, page, bytes);
         return;
     }
+    case Damage::IndexEntryLost:
+        AddRowBehindIndex(file);
+        return;
     case Damage::IndexEntryKey: {
         const int page = PageHolding(file, QStringLiteral("ix$items$ByName"), QStringLiteral("leaf"), "Name01000");
         QVERIFY(page > 0);
@@ -311,6 +352,7 @@ void TestMaintenance::verifyFindsDamage_data()
     QTest::newRow("index page") << Damage::IndexPage << true;
     QTest::newRow("overflow chain") << Damage::OverflowChain << true;
     QTest::newRow("record header") << Damage::RecordHeader << true;
+    QTest::newRow("index entry lost") << Damage::IndexEntryLost << true;
     // Every page stays well formed: only the thorough check compares the
     // index with the rows.
     QTest::newRow("index entry key") << Damage::IndexEntryKey << false;
