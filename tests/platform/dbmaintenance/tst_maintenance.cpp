@@ -306,6 +306,7 @@ private slots:
     void repairRebuildsDamagedIndex();
     void repairSalvagesRowsOfDamagedPages();
     void optimizeShrinksFile();
+    void restoreGivesBackExactRows_data();
     void restoreGivesBackExactRows();
     void compressionLevels_data();
     void compressionLevels();
@@ -465,10 +466,26 @@ void TestMaintenance::optimizeShrinksFile()
     QVERIFY_THROWS_EXCEPTION(EngineError, OptimizeTable(*m_db, QStringLiteral("missing")));
 }
 
+void TestMaintenance::restoreGivesBackExactRows_data()
+{
+    QTest::addColumn<bool>("freePages");  // the copy is then rewritten compactly
+    QTest::newRow("compact file") << false;
+    QTest::newRow("file with free pages") << true;
+}
+
 void TestMaintenance::restoreGivesBackExactRows()
 {
+    QFETCH(bool, freePages);
     AddItems(*m_db, 120);
     AddOther(*m_db, QStringLiteral("before"));
+    if (freePages) {
+        AddItems(*m_db, 100, 3000, 121);
+        Execute(*m_db, QStringLiteral("DELETE FROM items WHERE Key > 120"));
+        Query free(*m_db);
+        free.setSql(QStringLiteral("PRAGMA freelist_count"));
+        free.open();
+        QVERIFY(free.value(0).toInt() > 0);
+    }
     const Rows items = ReadRows(*m_db, QStringLiteral("items"));
     const Rows others = ReadRows(*m_db, QStringLiteral("others"));
     QList<int> backupSteps;
