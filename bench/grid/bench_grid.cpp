@@ -23,6 +23,8 @@
 
 #include <sys/resource.h>
 
+#include <ctime>
+
 using namespace zul;
 
 namespace {
@@ -62,7 +64,15 @@ struct Times
     double painted = 1e12;
     double complete = 1e12;
     double longestTurn = 1e12;
+    double longestTurnCpu = 1e12;  // the same turn's processor time: the wait without other load
 };
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 Times paintAndComplete(grid::GridView &view, const QElapsedTimer &timer)
 {
@@ -70,11 +80,14 @@ Times paintAndComplete(grid::GridView &view, const QElapsedTimer &timer)
     view.grab();
     times.painted = milliseconds(timer);
     times.longestTurn = 0;
+    times.longestTurnCpu = 0;
     while (!view.isSettled()) {
         QElapsedTimer turn;
         turn.start();
+        const double cpu = threadCpuMs();
         QCoreApplication::processEvents();
         times.longestTurn = std::max(times.longestTurn, milliseconds(turn));
+        times.longestTurnCpu = std::max(times.longestTurnCpu, threadCpuMs() - cpu);
     }
     view.grab();
     times.complete = milliseconds(timer);
@@ -86,6 +99,7 @@ void keepBest(Times &best, const Times &times)
     best.painted = std::min(best.painted, times.painted);
     best.complete = std::min(best.complete, times.complete);
     best.longestTurn = std::min(best.longestTurn, times.longestTurn);
+    best.longestTurnCpu = std::min(best.longestTurnCpu, times.longestTurnCpu);
 }
 
 // The best of three runs of a grid change.
@@ -174,10 +188,11 @@ int main(int argc, char *argv[])
 
     // Times as "painted / complete (longest turn)"; ratios of the painted and of the complete grid.
     const auto triple = [](const Times &times) {
-        return QStringLiteral("%1 / %2 ms (%3 ms)")
+        return QStringLiteral("%1 / %2 ms (%3 / %4 ms)")
             .arg(times.painted, 0, 'f', 1)
             .arg(times.complete, 0, 'f', 1)
-            .arg(times.longestTurn, 0, 'f', 1);
+            .arg(times.longestTurn, 0, 'f', 1)
+            .arg(times.longestTurnCpu, 0, 'f', 1);
     };
     const auto ratios = [](const Times &times, double painted, double complete) {
         return QStringLiteral("%1 / %2").arg(times.painted / painted, 0, 'f', 2).arg(times.complete / complete, 0, 'f', 2);
@@ -188,7 +203,7 @@ int main(int argc, char *argv[])
         out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |\n").arg(measure, triple(smallTimes), triple(largeTimes), cliText, ratio, target);
     };
     const QString largeText = QLocale(QLocale::English).toString(largeCount);
-    out << QStringLiteral("| Measure | 500 games (painted / complete (longest turn after the paint)) | %1 games (the same) | sqlite3 (%1) | Ratio | Target |\n").arg(largeText)
+    out << QStringLiteral("| Measure | 500 games (painted / complete (longest turn after the paint: wall / processor)) | %1 games (the same) | sqlite3 (%1) | Ratio | Target |\n").arg(largeText)
         << "|---|---|---|---|---|---|\n";
     line(QStringLiteral("First paint, file opened"), small.firstPaint, big.firstPaint, 0, QStringLiteral("2.0 (to 500 games)"));
     line(QStringLiteral("Sort by location"), small.sort, big.sort, big.sortCli, QStringLiteral("1.5"));
