@@ -326,7 +326,11 @@ bool ValidateTable(const QString &tableName)
             result = CreateTableFromSchema(Config().DatabaseName, AppDataFolder(), SchemaFile(), tableName);
         } else {
             WriteLog(QStringLiteral("%1 exists").arg(tableName));
-            if (dbengine::VerifyTable(db, tableName)) {
+            // Every start runs this: the check of every page and of the
+            // index entry counts finds damaged pages and indexes out of step
+            // with their rows at 40 % of the work of the thorough check,
+            // which the database utility's Verify runs.
+            if (dbengine::VerifyTable(db, tableName, nullptr, dbengine::VerifyDepth::Pages)) {
                 WriteLog(QStringLiteral("%1 validated").arg(tableName));
                 result = true;
             } else if (!offerRepair(db, tableName, result)) {

@@ -19,6 +19,10 @@ namespace zul {
 
 namespace {
 
+// Minutes: the longest game the game editor accepts, and the calendar lets
+// a game grow to.
+constexpr int MaxGameDuration = 24 * 60 - 1;
+
 // A small calendar sheet with `columns` by `rows` day cells: the icons of the
 // Day, Week and Month buttons.
 QIcon sheetIcon(int columns, int rows)
@@ -134,9 +138,13 @@ CalendarPanel::CalendarPanel(TDataMod &dataModule, const MainActions &actions, Q
 
 void CalendarPanel::showGames()
 {
-    m_calendar->setEventSource(m_data.tableGames, {QStringLiteral("GameKey"), QStringLiteral("Description"),
-                                                   QStringLiteral("StartTime"), QStringLiteral("EndTime"),
-                                                   QStringLiteral("Location")});
+    // A game starts on its GameDate, which leads the games' primary index, and
+    // lasts less than a day: a month reads only its own games and those of
+    // the day before.
+    m_calendar->setEventSource(m_data.tableGames,
+                               {QStringLiteral("GameKey"), QStringLiteral("Description"), QStringLiteral("StartTime"),
+                                QStringLiteral("EndTime"), QStringLiteral("Location"), QStringLiteral("GameDate"),
+                                MaxGameDuration});
 }
 
 void CalendarPanel::setRecordButtonsEnabled(bool enabled)

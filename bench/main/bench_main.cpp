@@ -1,11 +1,13 @@
-// Main window benchmark: the start of the main window to its first painted
-// Month view and to its first painted All Games view over 500, 10,000 and
-// 100,000 sample games, each start in a process of its own so that its peak
-// memory is its own; then the switches between the five game views over
-// 100,000 games beside the sqlite3 command-line program running each view's
-// WHERE.
+// Main window benchmark: the start of the main window, from the start of
+// its process, to its first painted Month view and to its first painted All
+// Games view over 500, 10,000 and 100,000 sample games (and a larger number
+// when given), each start in a process of its own so that its peak memory is
+// its own; then the switches between the five game views over 100,000 games
+// beside the sqlite3 command-line program running each view's WHERE; then a
+// month change of the calendar (a key press that leaves the shown month, to
+// the next month painted) at each of the larger sizes.
 //
-//   bench_main [folder]   (the sample databases are made there once)
+//   bench_main [folder [games]]   (the sample databases are made there once)
 
 #include "foundation/clock.h"
 #include "bench/sqlite_cli.h"
@@ -14,15 +16,19 @@
 #include "foundation/messages.h"
 #include "foundation/single_instance.h"
 #include "main/zul_datamodule.h"
+#include "main/calendar_panel.h"
 #include "main/zul_main_main.h"
 #include "platform/dbengine/database.h"
+#include "platform/scheduler/scheduler.h"
 #include "tools/sample_data/sample_data.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
+#include <QTest>
 #include <QTextStream>
 
 #include <ctime>
@@ -52,6 +58,13 @@ struct Stopwatch
     double wallMs() const { return double(wall.nsecsElapsed()) / 1e6; }
     double cpuMs() const { return processCpuMs() - cpuStart; }
 };
+
+double monotonicMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 double peakMemoryMb()
 {
@@ -123,10 +136,39 @@ const QList<QPair<QString, ViewMode>> &gameViews()
     return views;
 }
 
-int runChild(const QString &mode, const QString &folder)
+// The best of three month changes: the selection on the last shown day, a
+// Down key press takes it a week on, past the shown days, and the calendar
+// shows the next month.
+double monthChangeMs(TfrmZULMain &window)
+{
+    window.SetViewMode(ViewMode::CalendarMonth);
+    scheduler::Scheduler *calendar = window.calendarPanel()->calendar();
+    double best = 1e12;
+    for (int run = 0; run < 3; ++run) {
+        window.grab();
+        const QDate last = calendar->lastVisibleDate();
+        calendar->setSelection({QDateTime(last, QTime(0, 0)), QDateTime(last.addDays(1), QTime(0, 0))});
+        window.grab();
+        QCoreApplication::processEvents();
+        const Stopwatch watch;
+        QTest::keyClick(calendar->currentView(), Qt::Key_Down);
+        window.grab();
+        best = qMin(best, watch.wallMs());
+        if (calendar->lastVisibleDate() <= last)
+            return -1;  // the month did not change
+    }
+    return best;
+}
+
+int runChild(const QString &mode, const QString &folder, double parentStartMs)
 {
     CreateInstanceLock(QStringLiteral("bench_main"));
     MainUnderTest program(folder);
+    if (mode == u"monthchange") {
+        TfrmZULMain &window = program.start();
+        out << monthChangeMs(window) << '\n';
+        return 0;
+    }
     if (mode == u"switch") {
         TfrmZULMain &window = program.start();
         window.grab();
@@ -152,12 +194,13 @@ int runChild(const QString &mode, const QString &folder)
         out << "paint\t" << paint.first << '\t' << paint.second << '\n';
         return 0;
     }
-    const Stopwatch watch;
+    // From the start of this process: the parent's clock when it started it,
+    // and all processor time of the process.
     TfrmZULMain &window = program.start();
     if (mode == u"allgames")
         window.SetViewMode(ViewMode::AllGames);
     window.grab();
-    out << watch.wallMs() << '\t' << watch.cpuMs() << '\t' << peakMemoryMb() << '\n';
+    out << monotonicMs() - parentStartMs << '\t' << processCpuMs() << '\t' << peakMemoryMb() << '\n';
     return window.isReady() ? 0 : 1;
 }
 
@@ -171,7 +214,8 @@ QStringList runChildProcess(const QString &settingsFolder, const QStringList &ar
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settingsFolder);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--child")} + arguments);
+    child.start(QCoreApplication::applicationFilePath(),
+                QStringList{QStringLiteral("--child"), QString::number(monotonicMs(), 'f', 3)} + arguments);
     child.waitForFinished(-1);
     return QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
@@ -214,10 +258,12 @@ QString ms(double value)
     return QStringLiteral("%1 ms").arg(value, 0, 'f', 1);
 }
 
-int runParent(const QString &root)
+int runParent(const QString &root, int largest)
 {
     for (int games : kSizes)
         ensureSampleDatabase(root, games);
+    if (largest > 0)
+        ensureSampleDatabase(root, largest);
     measureStart(root, 500, QStringLiteral("month"));  // warms the file cache and fonts
 
     QHash<int, StartFigures> month;
@@ -261,6 +307,28 @@ int runParent(const QString &root)
         out << "| " << view << " | " << ms(wall) << " | " << ms(fields.value(2).toDouble()) << " | " << ms(cli) << " | "
             << QString::number(wall / cli, 'f', 2) << " | within 2.0 |\n";
     }
+
+    QList<int> larger{100000};
+    if (largest > 0) {
+        larger << largest;
+        const StartFigures monthStart = measureStart(root, largest, QStringLiteral("month"));
+        const StartFigures allStart = measureStart(root, largest, QStringLiteral("allgames"));
+        out << "\n| Start to first paint, " << QLocale(QLocale::English).toString(largest)
+            << " games | Wall | Processor | Peak memory |\n|---|---|---|---|\n"
+            << "| Month view | " << ms(monthStart.wall) << " | " << ms(monthStart.cpu) << " | "
+            << QString::number(monthStart.memory, 'f', 1) << " MB |\n"
+            << "| All Games view | " << ms(allStart.wall) << " | " << ms(allStart.cpu) << " | "
+            << QString::number(allStart.memory, 'f', 1) << " MB |\n";
+    }
+    out << "\n| Month change, key press to the next month painted | Best of three | Target |\n|---|---|---|\n";
+    for (int games : std::as_const(larger)) {
+        const double change =
+            runChildProcess(root + QStringLiteral("settings"), {QStringLiteral("monthchange"), dataFolder(root, games)})
+                .value(0)
+                .toDouble();
+        out << "| " << QLocale(QLocale::English).toString(games) << " games | "
+            << (change < 0 ? QStringLiteral("the month did not change") : ms(change)) << " | under 30 ms |\n";
+    }
     out.flush();
     return 0;
 }
@@ -273,10 +341,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.value(1) == u"--child")
-        return runChild(arguments.value(2), arguments.value(3));
+        return runChild(arguments.value(3), arguments.value(4), arguments.value(2).toDouble());
     const QString root = QDir(arguments.size() > 1 ? arguments.value(1) : QDir::tempPath() + QStringLiteral("/zul_bench_main"))
                              .absolutePath()
         + u'/';
     QDir().mkpath(root + QStringLiteral("settings"));
-    return runParent(root);
+    return runParent(root, arguments.value(2).toInt());
 }

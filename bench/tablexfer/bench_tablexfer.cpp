@@ -118,9 +118,8 @@ bool sqliteCli(const QString &dbFile, const QString &script, QByteArray *output 
 }
 
 // The definition of the engine's expenses table (types, indexes, the
-// auto-increment key) with the key moved to the end, so that the
-// command-line program's .import fills the other columns in order and
-// leaves the key to the table, as ImportFile does.
+// auto-increment key) with the key moved to the end, the order of the
+// columns of the file the command-line program imports into it.
 QString keyLastTable(const QString &dbFile)
 {
     QByteArray schema;
@@ -210,8 +209,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot make the expenses table for the command-line program\n");
         return 1;
     }
+    // The same columns as the table, the key last: no row is short of a
+    // column, so the command-line program has nothing to warn about.
+    const QString cliSameFile = dir.filePath("cli_same.csv");
+    if (!sqliteCli(source.filePath(), exportScript.arg(cliSameFile, columns + ",Key", " ORDER BY ExpYear, ExpDate, Key"))) {
+        std::fprintf(stderr, "cannot write the file for the same table\n");
+        return 1;
+    }
     const Timing cliSameImport = timed(RUSAGE_CHILDREN, [&] {
-        return sqliteCli(cliSame, importScript.arg(cliOrderedFile, "zul_expenses"));
+        return sqliteCli(cliSame, importScript.arg(cliSameFile, "zul_expenses"));
     });
     if (rowCount(cliBare, "e") != kRows || rowCount(cliSame, "zul_expenses") != kRows) {
         std::fprintf(stderr, "the command-line program imported too few rows\n");

@@ -31,6 +31,7 @@ const QByteArray Magic("ZULBKUP\n");
 constexpr qint64 FixedHeaderSize = 16;        // magic, version, header length
 constexpr quint32 LargestHeader = 16u << 20;  // far above any real table list
 constexpr qint64 ChunkSize = 256 * 1024;
+constexpr int PagesPerStep = 1024;            // of the copy, between progress reports
 
 // Percent reports of an operation in two phases, each given a share.
 class Progress
@@ -143,20 +144,40 @@ void OpenForReading(QFile &file)
                         file.errorString());
 }
 
-// Copies the whole database into an image file with SQLite's backup API,
-// a page batch at a time.
-bool CopyDatabase(Database &db, Connection &image, Progress &progress)
+// Copies the whole database into a new image file in one pass: page by page
+// with SQLite's backup API, a batch at a time, or, when the database has
+// free pages, rewritten compactly (VACUUM INTO), which saves compacting the
+// image afterwards. The image is a scratch file that is compressed into the
+// backup file afterwards, and that file alone is synced to disk: the image
+// needs neither a journal nor syncs of its own.
+bool CopyDatabase(Database &db, const QString &imagePath, Progress &progress)
 {
+    Connection &source = db.connection();
+    if (Scalar(source, QStringLiteral("PRAGMA freelist_count")).toLongLong() > 0) {
+        db.releaseStatements();
+        const QVariant synchronous = Scalar(source, QStringLiteral("PRAGMA synchronous"));
+        source.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        try {
+            Run(source, QStringLiteral("VACUUM INTO ?1"), {imagePath});
+        } catch (...) {
+            source.execute(QStringLiteral("PRAGMA synchronous = %1").arg(synchronous.toInt()));
+            throw;
+        }
+        source.execute(QStringLiteral("PRAGMA synchronous = %1").arg(synchronous.toInt()));
+        return progress.report(0, 40, 1, 1);
+    }
+    Connection image;
+    image.open(imagePath);
+    image.execute(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF"));
     using Backup = std::unique_ptr<sqlite3_backup, int (*)(sqlite3_backup *)>;
-    Backup backup(sqlite3_backup_init(image.handle(), "main", db.connection().handle(), "main"),
-                  sqlite3_backup_finish);
+    Backup backup(sqlite3_backup_init(image.handle(), "main", source.handle(), "main"), sqlite3_backup_finish);
     if (!backup)
         throw image.error(sqlite3_errcode(image.handle()), QStringLiteral("Backing up %1").arg(db.filePath()));
     // Another connection writing the file makes a step wait a moment; one
     // that keeps it locked for longer fails the backup.
     constexpr int patience = 40;
     for (int waits = 0;;) {
-        const int rc = sqlite3_backup_step(backup.get(), 256);
+        const int rc = sqlite3_backup_step(backup.get(), PagesPerStep);
         if (rc == SQLITE_DONE)
             break;
         if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && ++waits < patience) {
@@ -164,7 +185,7 @@ bool CopyDatabase(Database &db, Connection &image, Progress &progress)
             continue;
         }
         if (rc != SQLITE_OK)
-            throw db.connection().error(rc, QStringLiteral("Backing up %1").arg(db.filePath()));
+            throw source.error(rc, QStringLiteral("Backing up %1").arg(db.filePath()));
         const int total = sqlite3_backup_pagecount(backup.get());
         if (!progress.report(0, 40, total - sqlite3_backup_remaining(backup.get()), total))
             return false;
@@ -181,13 +202,18 @@ QList<BackupTableInfo> KeepTables(Connection &image, const QStringList &tables)
     QSet<QString> keep;
     for (const QString &table : tables)
         keep.insert(table.toLower());
+    bool dropped = false;
     for (const SchemaObject &object : SchemaObjects(image, QStringLiteral("main"))) {
-        if (object.type == QLatin1String("table") && !keep.contains(object.name.toLower()))
-            image.execute(QStringLiteral("DROP TABLE %1").arg(QuoteIdentifier(object.name)));
-        else if (object.type == QLatin1String("view"))
-            image.execute(QStringLiteral("DROP VIEW %1").arg(QuoteIdentifier(object.name)));
+        const bool table = object.type == QLatin1String("table");
+        if ((table && !keep.contains(object.name.toLower())) || object.type == QLatin1String("view")) {
+            image.execute(QStringLiteral("DROP %1 %2").arg(table ? QStringLiteral("TABLE") : QStringLiteral("VIEW"),
+                                                         QuoteIdentifier(object.name)));
+            dropped = true;
+        }
     }
-    image.execute(QStringLiteral("VACUUM"));
+    // Compacting rewrites the whole image: only when pages are free.
+    if (dropped || Scalar(image, QStringLiteral("PRAGMA freelist_count")).toLongLong() > 0)
+        image.execute(QStringLiteral("VACUUM"));
     QList<BackupTableInfo> counts;
     for (const QString &table : tables) {
         counts << BackupTableInfo{
@@ -391,10 +417,10 @@ Completion BackupTables(Database &db, const QString &backupFile, const QStringLi
     info.compressionLevel = compressionLevel;
     info.databaseName = db.databaseName();
     {
+        if (!CopyDatabase(db, imagePath, steps))
+            return Completion::Cancelled;
         Connection image;
         image.open(imagePath);
-        if (!CopyDatabase(db, image, steps))
-            return Completion::Cancelled;
         info.tables = KeepTables(image, stored);
     }
     if (!steps.report(40, 45, 1, 1))

@@ -31,17 +31,49 @@ void RequireNoTransaction(const Database &db, const QString &operation)
                           QStringLiteral("Unable to %1 %2 while a transaction is active").arg(operation, db.filePath()));
 }
 
-// Reads every column of every row, which finds damage that the structural
-// check does not look at (overflow chains, record formats).
-void ReadAllRows(Connection &connection, const QString &table)
+// Lines for each index of a table that does not hold one entry per row: an
+// entry lost or left over. An index is counted through its own pages, the
+// rows through the table's.
+QStringList MissingIndexEntries(Connection &connection, const QString &table)
 {
-    Statement rows(connection, QStringLiteral("SELECT * FROM %1").arg(QuoteIdentifier(table)));
-    const int columns = rows.columnCount();
-    while (rows.step()) {
-        for (int column = 0; column < columns; ++column)
-            sqlite3_column_bytes(rows.handle(), column);
+    const QString source = QuoteIdentifier(table);
+    const qint64 rows = Scalar(connection, QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(source)).toLongLong();
+    QStringList indexes;
+    Statement list(connection, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE partial = 0"));
+    list.bind(1, table);
+    while (list.step())
+        indexes << list.value(0, FieldType::Text).toString();
+    QStringList found;
+    for (const QString &index : std::as_const(indexes)) {
+        // A condition keeps SQLite from counting through another, smaller index.
+        const qint64 entries = Scalar(connection, QStringLiteral("SELECT count(*) FROM %1 INDEXED BY %2 WHERE +rowid IS NOT NULL")
+                                                      .arg(source, QuoteIdentifier(index)))
+                                   .toLongLong();
+        if (entries != rows)
+            found << QStringLiteral("Index %1 holds %2 entries for %3 rows").arg(index).arg(entries).arg(rows);
     }
+    return found;
 }
+
+// Reads of the connection go through a memory map of the file while it
+// lives, so that what a check reads is still at hand for the counts after
+// it. Only for reading: a file that shrinks under a mapping is a crash.
+class MappedReads
+{
+public:
+    explicit MappedReads(Connection &connection)
+        : m_connection(connection)
+        , m_before(Scalar(connection, QStringLiteral("PRAGMA mmap_size")).toLongLong())
+    {
+        m_connection.execute(QStringLiteral("PRAGMA mmap_size = %1").arg(MappedBytes));
+    }
+    void end() { m_connection.execute(QStringLiteral("PRAGMA mmap_size = %1").arg(m_before)); }
+
+private:
+    static constexpr qint64 MappedBytes = 0x7fff0000;  // SQLite's own upper bound
+    Connection &m_connection;
+    qint64 m_before;
+};
 
 // Rows of a damaged table by row id: a forward and a backward scan go as
 // far as they can, and every index adds the rows it lists.
@@ -174,22 +206,33 @@ void RebuildFile(Database &db, const QString &table, RepairReport &report)
 
 } // namespace
 
-bool VerifyTable(Database &db, const QString &table, QStringList *problems)
+bool VerifyTable(Database &db, const QString &table, QStringList *problems, VerifyDepth depth)
 {
     RequireOpen(db);
     Connection &connection = db.connection();
     QStringList found;
     try {
         const QString name = StoredTableName(connection, QStringLiteral("main"), table);
-        Statement check(connection, QStringLiteral("SELECT * FROM pragma_integrity_check(?1)"));
-        check.bind(1, name);
-        while (check.step()) {
-            const QString line = check.value(0, FieldType::Text).toString();
-            if (line != QLatin1String("ok"))
-                found << line;
+        MappedReads mapped(connection);
+        try {
+            // Both checks walk every page and every row themselves: reading
+            // the rows once more afterwards would find nothing new.
+            Statement check(connection, depth == VerifyDepth::Pages
+                                            ? QStringLiteral("SELECT * FROM pragma_quick_check(?1)")
+                                            : QStringLiteral("SELECT * FROM pragma_integrity_check(?1)"));
+            check.bind(1, name);
+            while (check.step()) {
+                const QString line = check.value(0, FieldType::Text).toString();
+                if (line != QLatin1String("ok"))
+                    found << line;
+            }
+            if (found.isEmpty() && depth == VerifyDepth::Pages)
+                found = MissingIndexEntries(connection, name);
+        } catch (...) {
+            mapped.end();
+            throw;
         }
-        if (found.isEmpty())
-            ReadAllRows(connection, name);
+        mapped.end();
     } catch (const EngineError &damaged) {
         if (damaged.errorCode() != ErrorCode::Corrupt)
             throw;

@@ -52,12 +52,29 @@ enum class Completion { Finished, Cancelled };
 
 // ---- Verify, repair, optimise ---------------------------------------------
 
-// True when the table's rows and all its indexes are intact (SQLite's
-// integrity check of the table and its indexes finds nothing and every row
-// can be read). `problems`, when given, receives what the check found.
-// Raises TableNotFound for a missing table; a damage so bad that the table
-// cannot even be addressed counts as not intact.
-bool VerifyTable(Database &db, const QString &table, QStringList *problems = nullptr);
+// How much of a table a verify looks at. Both read every page of the table
+// and of its indexes once.
+enum class VerifyDepth {
+    // Every page is well formed (cells, keys in row order, overflow chains,
+    // free space, no page used twice), every required field holds a value
+    // and each index holds one entry per row: finds a damaged table page, a
+    // damaged index page and an index that lost or kept entries. SQLite's
+    // quick check and the counts of the rows and the index entries, about
+    // 40 % of the work of the thorough check.
+    Pages,
+    // In addition every row is found in each of its indexes under the keys
+    // it holds and every row's record decodes: also finds an index entry
+    // whose key no longer matches its row on pages that are well formed.
+    // SQLite's integrity check.
+    Thorough,
+};
+
+// True when the table's rows and all its indexes are intact to the given
+// depth. `problems`, when given, receives what the check found. Raises
+// TableNotFound for a missing table; a damage so bad that the table cannot
+// even be addressed counts as not intact.
+bool VerifyTable(Database &db, const QString &table, QStringList *problems = nullptr,
+                 VerifyDepth depth = VerifyDepth::Thorough);
 
 struct RepairReport
 {

@@ -323,7 +323,21 @@ QHash<int, QVariantList> GridSource::rows(const QVector<int> &keys, const QStrin
     return result;
 }
 
-QVariantList GridSource::summaries(const RowScope &scope, const QList<FooterSummary> &summaries) const
+GridSource::KeyRange GridSource::keyRange() const
+{
+    if (!isReadable())
+        return {};
+    const QString key = dbengine::QuoteIdentifier(m_keyField);
+    Query query(m_cursor->database());
+    query.setSql(QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2").arg(key, dbengine::QuoteIdentifier(m_table.name)));
+    query.open();
+    if (query.value(0).isNull())
+        return {};
+    return {query.value(0).toLongLong(), query.value(1).toLongLong()};
+}
+
+QVariantList GridSource::summaries(const RowScope &scope, const QList<FooterSummary> &summaries,
+                                   const std::optional<KeyRange> &keys) const
 {
     if (!isReadable() || summaries.isEmpty())
         return QVariantList(summaries.size());
@@ -333,7 +347,12 @@ QVariantList GridSource::summaries(const RowScope &scope, const QList<FooterSumm
         aggregates << (summary.kind == SummaryKind::Count ? QStringLiteral("COUNT(*)")
                                                           : QStringLiteral("TOTAL(") + identifier(summary.field) + QLatin1Char(')'));
     }
-    const Where condition = where(scope, {});
+    Where condition = where(scope, {});
+    if (keys) {
+        const QString key = dbengine::QuoteIdentifier(m_keyField);
+        condition.parts << key + QStringLiteral(" BETWEEN ") + condition.parameter(keys->first) + QStringLiteral(" AND ")
+                               + condition.parameter(keys->last);
+    }
     Query query(m_cursor->database());
     query.setSql(QStringLiteral("SELECT ") + aggregates.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
                  + dbengine::QuoteIdentifier(m_table.name) + condition.text());

@@ -56,8 +56,19 @@ public:
     QList<GroupCount> groups(const RowScope &scope, const QVariantList &groupPath) const;
     // The values of the given fields for each key; keys that no longer exist are missing.
     QHash<int, QVariantList> rows(const QVector<int> &keys, const QStringList &fields) const;
-    // Sums and counts over the rows of the scope (grouping ignored), in order.
-    QVariantList summaries(const RowScope &scope, const QList<FooterSummary> &summaries) const;
+    // Keys from `first` to `last`, both included.
+    struct KeyRange
+    {
+        qint64 first = 0;
+        qint64 last = -1;
+    };
+    // The lowest and the highest key of the table (an empty range when it
+    // has no rows).
+    KeyRange keyRange() const;
+    // Sums and counts over the rows of the scope (grouping ignored), in
+    // order; only over the rows whose keys lie in `keys`, when given.
+    QVariantList summaries(const RowScope &scope, const QList<FooterSummary> &summaries,
+                           const std::optional<KeyRange> &keys = std::nullopt) const;
     // The distinct values of a field (null left out) over the rows of the
     // scope (grouping ignored), in order; the first `limit` of them, and
     // whether there are more.

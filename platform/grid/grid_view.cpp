@@ -9,12 +9,14 @@
 #include "platform/grid/grid_header.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/grid_source.h"
+#include "platform/grid/summary_pass.h"
 #include "platform/grid/value_format.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -26,6 +28,8 @@ namespace {
 
 // Values listed in a column's filter list at most.
 constexpr int FilterListLimit = 500;
+// Summing the footer after a paint, per turn of the event loop.
+constexpr std::chrono::milliseconds FooterSlice(40);
 
 QList<int> displayPath(const QModelIndex &index)
 {
@@ -396,6 +400,7 @@ QString GridView::footerText(const QString &field) const
 void GridView::invalidateFooter()
 {
     m_footer->setVisible(!m_summaries.isEmpty());
+    m_summaryPass.reset();
     if (!m_model)
         return;
     m_footer->setTexts({}, {});
@@ -403,14 +408,27 @@ void GridView::invalidateFooter()
     m_tree->viewport()->update();
 }
 
-void GridView::updateFooter() const
+bool GridView::advanceFooter(std::optional<std::chrono::milliseconds> budget) const
 {
+    if (!m_model) {
+        m_footerStale = false;
+        return true;
+    }
+    if (!m_summaryPass)
+        m_summaryPass = std::make_unique<SummaryPass>(*m_source, m_model->scope(), m_summaries);
+    if (!m_summaryPass->advance(budget.value_or(std::chrono::milliseconds::max())))
+        return false;
+    const QVariantList values = m_summaryPass->values();
+    m_summaryPass.reset();
     m_footerStale = false;
-    if (!m_model)
-        return;
+    showFooter(values);
+    return true;
+}
+
+void GridView::showFooter(const QVariantList &values) const
+{
     QList<QStringList> texts(m_model->columnCount());
     QList<Qt::Alignment> alignments(m_model->columnCount(), Qt::AlignLeft);
-    const QVariantList values = m_source->summaries(m_model->scope(), m_summaries);
     for (int i = 0; i < m_summaries.size(); ++i) {
         const FooterSummary &summary = m_summaries.at(i);
         const int column = m_model->columnOfField(summary.field);
@@ -509,9 +527,21 @@ void GridView::refresh()
 void GridView::settle() const
 {
     if (m_footerStale)
-        updateFooter();
+        advanceFooter(std::nullopt);
     if (m_followPending)
         followCursor(GridModel::KeyLookup::ReadKeys);
+}
+
+void GridView::settleAfterPaint()
+{
+    m_settleQueued = false;
+    if (m_followPending)
+        followCursor(GridModel::KeyLookup::ReadKeys);
+    // The sums of a large table take several turns; input is answered in between.
+    if (m_footerStale && !advanceFooter(FooterSlice)) {
+        m_settleQueued = true;
+        QTimer::singleShot(0, this, &GridView::settleAfterPaint);
+    }
 }
 
 void GridView::spanGroupRows(const QModelIndex &parent)
@@ -762,10 +792,7 @@ bool GridView::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_tree->viewport() && event->type() == QEvent::Paint && (m_footerStale || m_followPending)
         && !m_settleQueued) {
         m_settleQueued = true;
-        QMetaObject::invokeMethod(this, [this] {
-            m_settleQueued = false;
-            settle();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &GridView::settleAfterPaint, Qt::QueuedConnection);
     }
     if (watched == m_tree && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);

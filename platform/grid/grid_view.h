@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 class QTreeView;
 
@@ -24,6 +26,7 @@ class FilterBar;
 class FooterBar;
 class GridHeader;
 class GridSource;
+class SummaryPass;
 class GroupPanel;
 
 // A read-only grid over the rows of an engine cursor's table. Rows are
@@ -107,10 +110,13 @@ public:
     // Completes the work a grid leaves for after it is painted, so that a
     // change shows at once: the footer summaries (a pass over all rows of
     // the filter) and the move to the cursor's record when that lies past
-    // the keys read for the paint. The grid does it by itself on the
-    // event-loop turn after a paint; the rows, footer texts and focused row
-    // given out below are always complete.
+    // the keys read for the paint. The grid does it by itself after a
+    // paint, the sums a slice per event-loop turn so that input is answered
+    // meanwhile; the rows, footer texts and focused row given out below are
+    // always complete.
     void settle() const;
+    // True when no such work is left.
+    bool isSettled() const { return !m_footerStale && !m_followPending; }
 
     QTreeView *treeView() const { return m_tree; }
     GridModel *model() const { return m_model.get(); }
@@ -133,7 +139,12 @@ private:
     void updateBars();
     // The footer sums are read again after the next paint.
     void invalidateFooter();
-    void updateFooter() const;
+    // Sums the footer for about `budget`, or to the end when none is given;
+    // shows it once complete. False while sums are left.
+    bool advanceFooter(std::optional<std::chrono::milliseconds> budget) const;
+    void showFooter(const QVariantList &values) const;
+    // The work left after a paint, a slice per turn of the event loop.
+    void settleAfterPaint();
     void spanGroupRows(const QModelIndex &parent);
     void showColumnMenu(const QPoint &position);
     void showFilterMenu(int section, const QPoint &globalPosition);
@@ -161,6 +172,7 @@ private:
     FilterBar *m_filterBar;
     mutable bool m_following = false;
     mutable bool m_footerStale = false;
+    mutable std::unique_ptr<SummaryPass> m_summaryPass;  // of a stale footer, once begun
     mutable bool m_followPending = false;
     bool m_settleQueued = false;
 };

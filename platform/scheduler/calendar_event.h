@@ -15,6 +15,14 @@ struct EventFieldMapping
     QString start;
     QString finish;
     QString location;
+    // Optional: a date field holding the day on which each event starts,
+    // best the leading field of an index. With it, the events of a range of
+    // days are read by that field, so only the range's own events (and those
+    // of the days before it that may still run into it) are read, and an
+    // event is no longer than `longestMinutes`: one made longer in the
+    // calendar is cut to that length. The day is written with the start.
+    QString day;
+    int longestMinutes = 24 * 60 - 1;
 };
 
 // A stretch of time: from start (included) to finish (excluded).

@@ -41,10 +41,21 @@ EventSource::EventSource(dbengine::Cursor &cursor, const EventFieldMapping &mapp
     QStringList columns{quotedField(table, mapping.identifier), quotedField(table, mapping.caption), start, finish};
     if (!mapping.location.isEmpty())
         columns << quotedField(table, mapping.location);
+    // Without a day field nothing bounds the start from below: an event that
+    // started long ago may still run.
+    const QString days = mapping.day.isEmpty()
+        ? QString()
+        : QStringLiteral("%1 BETWEEN :FirstDay AND :LastDay AND ").arg(quotedField(table, mapping.day, FieldType::Date));
+    if (!mapping.day.isEmpty() && mapping.longestMinutes < 0) {
+        throw EngineError(ErrorCode::InvalidValue,
+                          QStringLiteral("The longest event of table %1 cannot last %2 minutes")
+                              .arg(table.name)
+                              .arg(mapping.longestMinutes));
+    }
     // Names come from the table's own definition; the range is bound.
-    m_selectSql = QStringLiteral("SELECT %1 FROM \"%2\" WHERE %3 < :RangeEnd AND COALESCE(%4, %3) >= :RangeStart "
-                                 "ORDER BY %3, %4")
-                      .arg(columns.join(QStringLiteral(", ")), table.name, start, finish);
+    m_selectSql = QStringLiteral("SELECT %1 FROM \"%2\" WHERE %3%4 < :RangeEnd AND COALESCE(%5, %4) >= :RangeStart "
+                                 "ORDER BY %4, %5")
+                      .arg(columns.join(QStringLiteral(", ")), table.name, days, start, finish);
     connect(&m_cursor, &dbengine::Cursor::rowsReset, this, &EventSource::eventsChanged);
 }
 
@@ -54,6 +65,12 @@ QList<CalendarEvent> EventSource::eventsBetween(const QDate &first, const QDate 
     query.setSql(m_selectSql);
     query.bindValue(QStringLiteral("RangeStart"), QDateTime(first, QTime(0, 0)));
     query.bindValue(QStringLiteral("RangeEnd"), QDateTime(last.addDays(1), QTime(0, 0)));
+    if (!m_mapping.day.isEmpty()) {
+        // An event starts on its day at the latest a minute before midnight
+        // and runs for at most `longestMinutes`.
+        query.bindValue(QStringLiteral("FirstDay"), first.addDays(-(24 * 60 - 1 + m_mapping.longestMinutes) / (24 * 60)));
+        query.bindValue(QStringLiteral("LastDay"), last);
+    }
     query.open();
     QList<CalendarEvent> events;
     events.reserve(query.recordCount());
@@ -74,16 +91,26 @@ QList<CalendarEvent> EventSource::eventsBetween(const QDate &first, const QDate 
     return events;
 }
 
+TimeSpan EventSource::fitted(const TimeSpan &span) const
+{
+    if (m_mapping.day.isEmpty())
+        return span;
+    return {span.start, std::min(span.finish, span.start.addSecs(qint64(m_mapping.longestMinutes) * 60))};
+}
+
 std::optional<QString> EventSource::writeSpan(const QVariant &id, const TimeSpan &span)
 {
     if (m_cursor.isEditing())
         return QStringLiteral("Another record is being edited; finish or cancel it first.");
     if (!m_cursor.locate(m_mapping.identifier, id))
         return QStringLiteral("The record of this event no longer exists.");
+    const TimeSpan written = fitted(span);
     try {
         m_cursor.edit();
-        m_cursor.setValue(m_mapping.start, span.start);
-        m_cursor.setValue(m_mapping.finish, span.finish);
+        m_cursor.setValue(m_mapping.start, written.start);
+        m_cursor.setValue(m_mapping.finish, written.finish);
+        if (!m_mapping.day.isEmpty())
+            m_cursor.setValue(m_mapping.day, written.start.date());
         m_cursor.post();
     } catch (const EngineError &error) {
         if (m_cursor.isEditing())

@@ -35,7 +35,12 @@ public:
     // ordered by start. Raises the engine's error when reading fails.
     QList<CalendarEvent> eventsBetween(const QDate &first, const QDate &last) const;
 
-    // Writes a new start and finish to the event's record; the record then is
+    // The span as the events of this source may last: with a day field, cut
+    // to the longest length.
+    TimeSpan fitted(const TimeSpan &span) const;
+
+    // Writes a new start and finish (fitted) to the event's record, with the
+    // day when there is a day field; the record then is
     // the cursor's current record. On failure (the record is gone, the cursor
     // is busy with another record, or the engine refuses) nothing is written,
     // the cursor is back in browse state and the reason is returned.

@@ -280,16 +280,17 @@ void Scheduler::changeSpan(const QVariant &id, const TimeSpan &span, bool resize
 {
     if (!m_source)
         return;
-    if (const std::optional<QString> problem = m_source->writeSpan(id, span)) {
+    const TimeSpan written = m_source->fitted(span);
+    if (const std::optional<QString> problem = m_source->writeSpan(id, written)) {
         reload();
         emit failed(*problem);
         return;
     }
     m_state.selectEvent(id, false);
     if (resized)
-        emit eventResized(id, span);
+        emit eventResized(id, written);
     else
-        emit eventMoved(id, span);
+        emit eventMoved(id, written);
 }
 
 void Scheduler::keepSelectionVisible()

@@ -72,19 +72,20 @@ int MainFixture::insert(const QString &sql, const QVariantMap &values)
 
 int MainFixture::addGame(const Game &game)
 {
-    const QTime time = game.time;
+    const QDateTime start(game.date, game.time);
     return insert(QStringLiteral("INSERT INTO zul_games (GameDate, GameYear, GameTime, Duration, Location, Sport, "
                                  "FeeAmount, FeePaid, StartTime, EndTime, Description, Type, Options, Division, "
-                                 "Category, Position) VALUES (:date, :year, :time, 60, 'Riverside Park', :sport, :fee, "
-                                 ":paid, :start, :end, :description, 0, 0, 'U12', 'Boys', 'Referee')"),
+                                 "Category, Position) VALUES (:date, :year, :time, :duration, 'Riverside Park', :sport, "
+                                 ":fee, :paid, :start, :end, :description, 0, 0, 'U12', 'Boys', 'Referee')"),
                   {{QStringLiteral("date"), game.date},
                    {QStringLiteral("year"), game.date.year()},
-                   {QStringLiteral("time"), time},
+                   {QStringLiteral("time"), game.time},
+                   {QStringLiteral("duration"), game.duration},
                    {QStringLiteral("sport"), game.sport},
                    {QStringLiteral("fee"), game.fee},
                    {QStringLiteral("paid"), game.feePaid},
-                   {QStringLiteral("start"), QDateTime(game.date, time)},
-                   {QStringLiteral("end"), QDateTime(game.date, time.addSecs(3600))},
+                   {QStringLiteral("start"), start},
+                   {QStringLiteral("end"), start.addSecs(qint64(game.duration) * 60)},
                    {QStringLiteral("description"), game.description}});
 }
 

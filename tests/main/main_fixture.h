@@ -27,6 +27,7 @@ public:
         double fee = 25.0;
         QString sport = QStringLiteral("Soccer");
         QTime time = QTime(19, 0);
+        int duration = 60;  // minutes
     };
 
     explicit MainFixture(bool altDataMode = false);

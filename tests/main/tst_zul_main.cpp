@@ -90,6 +90,7 @@ private slots:
     void captions_data();
     void captions();
     void locateGameByKey();
+    void gamePastMidnightOnBothDays();
     void queryOrgFollowsSport();
     void helpFile();
     void supportMailLink();
@@ -648,6 +649,30 @@ void TestZulMain::supportRequest()
     if (answer)
         QTRY_VERIFY(QFile::exists(fixture.programFolder() + QStringLiteral("zul_support.arguments")));
     QCOMPARE(fixture.recordedArguments(QStringLiteral("zul_support")), started);
+}
+
+void TestZulMain::gamePastMidnightOnBothDays()
+{
+    MainFixture fixture;
+    const QDate lastOfJune(2026, 6, 30);
+    const int late = fixture.addGame({lastOfJune, QStringLiteral("Late kick-off"), false, 25.0,
+                                      QStringLiteral("Soccer"), QTime(23, 30), 90});
+    const int evening = fixture.addGame({lastOfJune.addDays(-1), QStringLiteral("Evening game")});
+    TfrmZULMain &window = fixture.start();
+    QTRY_VERIFY(window.isReady());
+    window.SetViewMode(ViewMode::CalendarDay);
+    scheduler::Scheduler *calendar = window.calendarPanel()->calendar();
+    const auto shownOn = [calendar](const QDate &day) {
+        calendar->goToDate(day);
+        QList<int> ids;
+        for (const scheduler::CalendarEvent &event : calendar->state().events())
+            ids << event.id.toInt();
+        return ids;
+    };
+    QCOMPARE(shownOn(lastOfJune), QList<int>{late});
+    QCOMPARE(shownOn(lastOfJune.addDays(1)), QList<int>{late});
+    QCOMPARE(shownOn(lastOfJune.addDays(-1)), QList<int>{evening});
+    QCOMPARE(shownOn(lastOfJune.addDays(2)), QList<int>());
 }
 
 QTEST_MAIN(TestZulMain)

@@ -172,7 +172,126 @@ QByteArray FileBytes(const QString &file)
     return f.readAll();
 }
 
+// Ways of damaging one page of the items table or its name index, as a
+// crash, a torn write or a failing disk leave a file.
+enum class Damage {
+    None,
+    TablePage,        // a leaf page of the table overwritten
+    TableInterior,    // the table's interior page overwritten
+    IndexPage,        // a leaf page of the index overwritten
+    OverflowChain,    // a long memo's overflow page points past the end of the file
+    RecordHeader,     // one row's record claims more bytes than it holds
+    IndexEntryKey,    // one index entry changed, its page still well formed
+    IndexEntryLost,   // a row that the index does not hold
+};
+
+// Runs statements on a file through SQLite itself, outside the engine.
+void RawExecute(const QString &file, const char *sql)
+{
+    sqlite3 *raw = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &raw), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+}
+
+// Adds a row behind the back of the name index: the index is taken out of
+// the schema, the row added, the index put back as it was.
+void AddRowBehindIndex(const QString &file)
+{
+    sqlite3 *raw = nullptr;
+    sqlite3_open(QFile::encodeName(file).constData(), &raw);
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT rootpage, sql FROM sqlite_schema WHERE name = 'ix$items$ByName'", -1, &statement,
+                       nullptr);
+    QCOMPARE(sqlite3_step(statement), SQLITE_ROW);
+    const int rootPage = sqlite3_column_int(statement, 0);
+    const QByteArray sql(reinterpret_cast<const char *>(sqlite3_column_text(statement, 1)));
+    sqlite3_finalize(statement);
+    sqlite3_close(raw);
+    RawExecute(file, "PRAGMA writable_schema = ON; DELETE FROM sqlite_schema WHERE name = 'ix$items$ByName'");
+    RawExecute(file, "INSERT INTO items (Name) VALUES ('Hidden')");
+
+    sqlite3_open(QFile::encodeName(file).constData(), &raw);
+    sqlite3_exec(raw, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+    sqlite3_prepare_v2(raw, "INSERT INTO sqlite_schema VALUES ('index', 'ix$items$ByName', 'items', ?1, ?2)", -1,
+                       &statement, nullptr);
+    sqlite3_bind_int(statement, 1, rootPage);
+    sqlite3_bind_text(statement, 2, sql.constData(), -1, SQLITE_TRANSIENT);
+    QCOMPARE(sqlite3_step(statement), SQLITE_DONE);
+    sqlite3_finalize(statement);
+    sqlite3_close(raw);
+}
+
+// The first page of `object` of the given kind whose bytes hold `text`.
+int PageHolding(const QString &file, const QString &object, const QString &pageType, const QByteArray &text)
+{
+    for (const int page : Pages(file, object, pageType)) {
+        if (ReadPage(file, page).contains(text))
+            return page;
+    }
+    return 0;
+}
+
+void Inflict(const QString &file, Damage damage)
+{
+    const QByteArray garbage(PageSize(file), '\xff');
+    switch (damage) {
+    case Damage::None:
+        return;
+    case Damage::TablePage:
+    case Damage::IndexPage: {
+        const QList<int> leaves =
+            Pages(file, damage == Damage::TablePage ? QStringLiteral("items") : QStringLiteral("ix$items$ByName"),
+                  QStringLiteral("leaf"));
+        QVERIFY(leaves.size() > 2);
+        WritePage(file, leaves[leaves.size() / 2], garbage);
+        return;
+    }
+    case Damage::TableInterior: {
+        const QList<int> interior = Pages(file, QStringLiteral("items"), QStringLiteral("internal"));
+        QVERIFY(!interior.isEmpty());
+        WritePage(file, interior.first(), garbage);
+        return;
+    }
+    case Damage::OverflowChain: {
+        const QList<int> overflow = Pages(file, QStringLiteral("items"), QStringLiteral("overflow"));
+        QVERIFY(!overflow.isEmpty());
+        QByteArray bytes = ReadPage(file, overflow.first());
+        bytes.replace(0, 4, QByteArray("\x7f\xff\xff\xff", 4));  // the next page of the chain
+        WritePage(file, overflow.first(), bytes);
+        return;
+    }
+    case Damage::RecordHeader: {
+        // The record of row 1000: a header of one serial type per field, the
+        // memo's last; its text is the row's last value. Claiming a longer
+        // text makes the record larger than the cell that holds it.
+        const QByteArray row("Name01000007");  // the name, then the code
+        const int page = PageHolding(file, QStringLiteral("items"), QStringLiteral("leaf"), row);
+        QVERIFY(page > 0);
+        QByteArray bytes = ReadPage(file, page);
+        const qsizetype at = bytes.indexOf(row);
+        QCOMPARE(uchar(bytes[at - 1]), uchar(13 + 2 * 50));  // the memo: a text of 50 bytes
+        bytes[at - 1] = char(13 + 2 * 57);
+        WritePage(file, page, bytes);
+        return;
+    }
+    case Damage::IndexEntryLost:
+        AddRowBehindIndex(file);
+        return;
+    case Damage::IndexEntryKey: {
+        const int page = PageHolding(file, QStringLiteral("ix$items$ByName"), QStringLiteral("leaf"), "Name01000");
+        QVERIFY(page > 0);
+        QByteArray bytes = ReadPage(file, page);
+        bytes.replace(bytes.indexOf("Name01000"), 9, "Name91000");
+        WritePage(file, page, bytes);
+        return;
+    }
+    }
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Damage)
 
 class TestMaintenance : public QObject
 {
@@ -187,6 +306,7 @@ private slots:
     void repairRebuildsDamagedIndex();
     void repairSalvagesRowsOfDamagedPages();
     void optimizeShrinksFile();
+    void restoreGivesBackExactRows_data();
     void restoreGivesBackExactRows();
     void compressionLevels_data();
     void compressionLevels();
@@ -225,30 +345,41 @@ void TestMaintenance::cleanup()
 
 void TestMaintenance::verifyFindsDamage_data()
 {
-    QTest::addColumn<QString>("object");  // "" = nothing damaged
-    QTest::addColumn<bool>("leaf");
-    QTest::newRow("intact") << QString() << false;
-    QTest::newRow("table page") << QStringLiteral("items") << true;
-    QTest::newRow("index page") << QStringLiteral("ix$items$ByName") << true;
+    QTest::addColumn<Damage>("damage");
+    QTest::addColumn<bool>("foundByPageCheck");
+    QTest::newRow("intact") << Damage::None << false;
+    QTest::newRow("table page") << Damage::TablePage << true;
+    QTest::newRow("table interior page") << Damage::TableInterior << true;
+    QTest::newRow("index page") << Damage::IndexPage << true;
+    QTest::newRow("overflow chain") << Damage::OverflowChain << true;
+    QTest::newRow("record header") << Damage::RecordHeader << true;
+    QTest::newRow("index entry lost") << Damage::IndexEntryLost << true;
+    // Every page stays well formed: only the thorough check compares the
+    // index with the rows.
+    QTest::newRow("index entry key") << Damage::IndexEntryKey << false;
 }
 
 void TestMaintenance::verifyFindsDamage()
 {
-    QFETCH(QString, object);
+    QFETCH(Damage, damage);
+    QFETCH(bool, foundByPageCheck);
     AddItems(*m_db, 2000, 50);
+    AddItems(*m_db, 3, 20000, 2001);  // memos longer than a page
     const QString file = m_db->filePath();
     m_db->close();
-    if (!object.isEmpty()) {
-        const QList<int> pages = Pages(file, object, QStringLiteral("leaf"));
-        QVERIFY(pages.size() > 2);
-        WritePage(file, pages[pages.size() / 2], QByteArray(PageSize(file), '\xff'));
-    }
+    Inflict(file, damage);
     m_db->open();
+
+    const bool intact = damage == Damage::None;
     QStringList problems;
-    QCOMPARE(VerifyTable(*m_db, QStringLiteral("ITEMS"), &problems), object.isEmpty());
-    QCOMPARE(problems.isEmpty(), object.isEmpty());
-    QVERIFY(VerifyTable(*m_db, QStringLiteral("others")));
-    QVERIFY_THROWS_EXCEPTION(EngineError, VerifyTable(*m_db, QStringLiteral("missing")));
+    QCOMPARE(VerifyTable(*m_db, QStringLiteral("ITEMS"), &problems), intact);
+    QCOMPARE(problems.isEmpty(), intact);
+    QCOMPARE(VerifyTable(*m_db, QStringLiteral("items"), &problems, VerifyDepth::Pages), !foundByPageCheck);
+    QCOMPARE(problems.isEmpty(), !foundByPageCheck);
+    for (const VerifyDepth depth : {VerifyDepth::Pages, VerifyDepth::Thorough}) {
+        QVERIFY(VerifyTable(*m_db, QStringLiteral("others"), nullptr, depth));
+        QVERIFY_THROWS_EXCEPTION(EngineError, VerifyTable(*m_db, QStringLiteral("missing"), nullptr, depth));
+    }
 }
 
 void TestMaintenance::repairRebuildsDamagedIndex()
@@ -335,10 +466,26 @@ void TestMaintenance::optimizeShrinksFile()
     QVERIFY_THROWS_EXCEPTION(EngineError, OptimizeTable(*m_db, QStringLiteral("missing")));
 }
 
+void TestMaintenance::restoreGivesBackExactRows_data()
+{
+    QTest::addColumn<bool>("freePages");  // the copy is then rewritten compactly
+    QTest::newRow("compact file") << false;
+    QTest::newRow("file with free pages") << true;
+}
+
 void TestMaintenance::restoreGivesBackExactRows()
 {
+    QFETCH(bool, freePages);
     AddItems(*m_db, 120);
     AddOther(*m_db, QStringLiteral("before"));
+    if (freePages) {
+        AddItems(*m_db, 100, 3000, 121);
+        Execute(*m_db, QStringLiteral("DELETE FROM items WHERE Key > 120"));
+        Query free(*m_db);
+        free.setSql(QStringLiteral("PRAGMA freelist_count"));
+        free.open();
+        QVERIFY(free.value(0).toInt() > 0);
+    }
     const Rows items = ReadRows(*m_db, QStringLiteral("items"));
     const Rows others = ReadRows(*m_db, QStringLiteral("others"));
     QList<int> backupSteps;

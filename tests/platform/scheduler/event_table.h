@@ -28,8 +28,10 @@ public:
                            FieldDef{QStringLiteral("Starts"), FieldType::DateTime, 0, false},
                            FieldDef{QStringLiteral("Ends"), FieldType::DateTime, 0, false},
                            FieldDef{QStringLiteral("Place"), FieldType::Text, 40, false},
-                           FieldDef{QStringLiteral("Minutes"), FieldType::Integer, 0, false}},
-                          {dbengine::IndexDef{QString(), {QStringLiteral("Id")}, true, true, false, false}}});
+                           FieldDef{QStringLiteral("Minutes"), FieldType::Integer, 0, false},
+                           FieldDef{QStringLiteral("Day"), FieldType::Date, 0, false}},
+                          {dbengine::IndexDef{QString(), {QStringLiteral("Id")}, true, true, false, false},
+                           dbengine::IndexDef{QStringLiteral("ByDay"), {QStringLiteral("Day"), QStringLiteral("Starts")}}}});
         cursor = std::make_unique<dbengine::Cursor>(m_db);
         cursor->setTableName(QStringLiteral("appointments"));
         cursor->open();
@@ -41,6 +43,14 @@ public:
                 QStringLiteral("Place")};
     }
 
+    // The same, read by the day each event starts on; events last less than a day.
+    static scheduler::EventFieldMapping dayMapping()
+    {
+        scheduler::EventFieldMapping byDay = mapping();
+        byDay.day = QStringLiteral("Day");
+        return byDay;
+    }
+
     QVariant add(const QString &title, const QDateTime &start, const QDateTime &finish,
                  const QString &place = QString())
     {
@@ -49,6 +59,7 @@ public:
         cursor->setValue(QStringLiteral("Starts"), start);
         cursor->setValue(QStringLiteral("Ends"), finish);
         cursor->setValue(QStringLiteral("Place"), place);
+        cursor->setValue(QStringLiteral("Day"), start.date());
         cursor->post();
         return cursor->value(QStringLiteral("Id"));
     }

@@ -62,6 +62,9 @@ private slots:
     void mappingMustFitTheTable_data();
     void mappingMustFitTheTable();
     void navigatorGivesItsRoomToTheDays();
+    void eventPastMidnightShowsOnBothDays_data();
+    void eventPastMidnightShowsOnBothDays();
+    void eventsReadByDayKeepTheirLength();
 
 private:
     // A scheduler tall enough to show a whole day of the time grid.
@@ -453,6 +456,75 @@ void TestScheduler::navigatorGivesItsRoomToTheDays()
     QTRY_VERIFY(m_scheduler->navigator()->width() > 0);
     QTRY_VERIFY(cells()->width() < withoutNavigator);
     QCOMPARE(changed.count(), 2);
+}
+
+void TestScheduler::eventPastMidnightShowsOnBothDays_data()
+{
+    QTest::addColumn<bool>("byDay");
+    QTest::newRow("read by start") << false;
+    QTest::newRow("read by day") << true;
+}
+
+void TestScheduler::eventPastMidnightShowsOnBothDays()
+{
+    QFETCH(bool, byDay);
+    const QDate saturday = Friday.addDays(1);
+    const QDate sunday = Friday.addDays(2);
+    const QVariant late = m_table->add(QStringLiteral("Late"), at(saturday, 23), at(sunday, 1));
+    // As long as a game may be: from a minute before midnight to two minutes before the next.
+    const QVariant longest =
+        m_table->add(QStringLiteral("Longest"), at(saturday, 23, 59), at(saturday, 23, 59).addSecs(1439 * 60));
+    const EventSource source(*m_table->cursor, byDay ? EventTable::dayMapping() : EventTable::mapping());
+    const auto ids = [&source](const QDate &first, const QDate &last) {
+        QVariantList found;
+        for (const CalendarEvent &event : source.eventsBetween(first, last))
+            found << event.id;
+        return found;
+    };
+    QCOMPARE(ids(saturday, saturday), (QVariantList{late, longest}));
+    QCOMPARE(ids(sunday, sunday), (QVariantList{late, longest}));
+    QCOMPARE(ids(sunday, sunday.addDays(30)), (QVariantList{late, longest}));
+    QCOMPARE(ids(sunday.addDays(1), sunday.addDays(30)), QVariantList());
+    QCOMPARE(ids(Friday.addDays(-30), Friday), (QVariantList{m_game}));
+
+    // Shown in the calendar on the day after it started, in each arrangement.
+    m_scheduler->setEventSource(*m_table->cursor, byDay ? EventTable::dayMapping() : EventTable::mapping());
+    showScheduler(Arrangement::Day, sunday);
+    QCOMPARE(m_scheduler->state().events().size(), 2);
+    m_scheduler->goToDate(QDate(2027, 1, 1));
+    QVERIFY(m_scheduler->state().events().isEmpty());
+}
+
+void TestScheduler::eventsReadByDayKeepTheirLength()
+{
+    // Moving an event to another day writes its day; growing it past the
+    // longest length cuts it to that length.
+    m_scheduler->setEventSource(*m_table->cursor, EventTable::dayMapping());
+    showScheduler(Arrangement::Day, Friday, 3);
+    QSignalSpy moved(m_scheduler.get(), &Scheduler::eventMoved);
+    QSignalSpy resized(m_scheduler.get(), &Scheduler::eventResized);
+    const TimeGridGeometry geometry = timeGrid()->bodyGeometry();
+    const auto inColumn = [&geometry](const QPoint &point, int column) {
+        return QPoint(int(geometry.dayColumnRect(column).center().x()), point.y());
+    };
+    const QPoint grip = eventRectInGrid(m_game).center();
+    QTest::mousePress(timeGrid(), Qt::LeftButton, {}, grip);
+    dragTo(timeGrid(), grip, inColumn(grip, 1));
+    QTest::mouseRelease(timeGrid(), Qt::LeftButton, {}, inColumn(grip, 1));
+    const QDate saturday = Friday.addDays(1);
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(m_table->stored(m_game), (TimeSpan{at(saturday, 19), at(saturday, 20)}));
+    QCOMPARE(m_table->cursor->value(QStringLiteral("Day")).toDate(), saturday);
+
+    const QRect box = eventRectInGrid(m_game);
+    const QPoint edge(box.center().x(), box.bottom() - 1);
+    QTest::mousePress(timeGrid(), Qt::LeftButton, {}, edge);
+    dragTo(timeGrid(), edge, inColumn(edge, 2));
+    QTest::mouseRelease(timeGrid(), Qt::LeftButton, {}, inColumn(edge, 2));
+    const TimeSpan longest{at(saturday, 19), at(saturday, 19).addSecs(1439 * 60)};
+    QCOMPARE(resized.count(), 1);
+    QCOMPARE(resized.first().at(1).value<TimeSpan>(), longest);
+    QCOMPARE(m_table->stored(m_game), longest);
 }
 
 QTEST_MAIN(TestScheduler)
