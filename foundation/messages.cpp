@@ -44,7 +44,7 @@ void Messages::setAnswerer(Answerer answerer)
     installedAnswerer() = std::move(answerer);
 }
 
-bool Messages::show(MessageKind kind, const QString &text)
+bool Messages::show(MessageKind kind, const QString &text, bool defaultNo)
 {
     if (const auto &answerer = installedAnswerer())
         return answerer(kind, text);
@@ -55,7 +55,7 @@ bool Messages::show(MessageKind kind, const QString &text)
     QMessageBox box(iconOf(kind), captionOf(kind), text,
                     question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                     QApplication::activeWindow());
-    box.setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
+    box.setDefaultButton(question ? (defaultNo ? QMessageBox::No : QMessageBox::Yes) : QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Yes;
 }
@@ -87,6 +87,12 @@ bool Messages::confirm(const QString &text)
 {
     WriteLog(text);
     return show(MessageKind::Confirmation, text);
+}
+
+bool Messages::confirmDefaultNo(const QString &text)
+{
+    WriteLog(text);
+    return show(MessageKind::Confirmation, text, true);
 }
 
 } // namespace zul

@@ -20,6 +20,9 @@ public:
     static void warning(const QString &text);
     static void information(const QString &text);
     static bool confirm(const QString &text);
+    // A confirmation whose Yes replaces or deletes the user's records: No is
+    // the default button, so that Enter never answers it.
+    static bool confirmDefaultNo(const QString &text);
 
     // Shows a message without logging it first (for failures of the log itself).
     static bool showUnlogged(MessageKind kind, const QString &text);
@@ -31,7 +34,7 @@ public:
     static void setAnswerer(Answerer answerer);
 
 private:
-    static bool show(MessageKind kind, const QString &text);
+    static bool show(MessageKind kind, const QString &text, bool defaultNo = false);
 };
 
 } // namespace zul
