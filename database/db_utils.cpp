@@ -58,8 +58,8 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     dbengine::Database &database() const { return *current(); }
-    // True while an operation has the database open.
-    static bool active() { return current() != nullptr; }
+    // The database that a running operation has open, if any.
+    static dbengine::Database *activeDatabase() { return current(); }
 
     // Closes the database now when this connection opened it.
     void disconnect()
@@ -352,39 +352,40 @@ QString RestoreBackupFile(const QString &folder, const QString &databaseName, co
                           const QStringList &tables, const std::function<bool(int)> &progress)
 {
     const QList<dbengine::TableDef> definitions = DefinitionsOf(tables);
-    {
+    try {
         dbengine::Database db(folder, databaseName);
-        bool readable = true;
-        try {
-            db.open();
-        } catch (const dbengine::EngineError &error) {
-            if (!IsUnreadableDatabase(error))
-                throw;
-            WriteLog(error.message());
-            readable = false;
-        }
-        if (readable) {
-            dbengine::RestoreTables(db, backupFile, definitions, progress);
-            return {};
-        }
+        db.open();
+        dbengine::RestoreTables(db, backupFile, definitions, progress);
+        return {};
+    } catch (const dbengine::EngineError &error) {
+        // A file that is no database, or whose damaged pages stand in the
+        // way, is restored beside itself instead.
+        if (!IsUnreadableDatabase(error))
+            throw;
+        WriteLog(error.message());
     }
     // The unreadable file stays untouched until a new one holds the backup.
     const QString file = dbengine::Database::filePathFor(folder, databaseName);
     const QString freshName = databaseName + QStringLiteral(".restoring");
     const QString freshFile = dbengine::Database::filePathFor(folder, freshName);
     QFile::remove(freshFile);
-    {
-        dbengine::Database fresh(folder, freshName);
-        fresh.open();
-        dbengine::RestoreTables(fresh, backupFile, definitions, progress);
+    try {
+        {
+            dbengine::Database fresh(folder, freshName);
+            fresh.open();
+            dbengine::RestoreTables(fresh, backupFile, definitions, progress);
+        }
+        dbengine::SyncFile(freshFile);
+        const QString kept = dbengine::KeepDatabaseFileCopy(file);
+        for (const QString &companion : dbengine::CompanionFiles(file))
+            QFile::remove(companion);
+        dbengine::ReplaceFile(freshFile, file);
+        WriteLog(keptFileMessage(kept));
+        return kept;
+    } catch (const dbengine::EngineError &) {
+        QFile::remove(freshFile);
+        throw;
     }
-    dbengine::SyncFile(freshFile);
-    const QString kept = dbengine::KeepDatabaseFileCopy(file);
-    for (const QString &companion : dbengine::CompanionFiles(file))
-        QFile::remove(companion);
-    dbengine::ReplaceFile(freshFile, file);
-    WriteLog(keptFileMessage(kept));
-    return kept;
 }
 
 bool RestoreDatabase()
@@ -409,12 +410,14 @@ bool RestoreDatabase()
     std::optional<QString> failure;
     QString kept;
     try {
-        if (Connection::active()) {
-            Connection connection;
-            dbengine::RestoreTables(connection.database(), *chosen, DefinitionsOf(TableList()));
-        } else {
-            kept = RestoreBackupFile(AppDataFolder(), Config().DatabaseName, *chosen, TableList());
-        }
+        // The file may have to be replaced: a validation that offers the
+        // restore lets go of it meanwhile.
+        dbengine::Database *open = Connection::activeDatabase();
+        if (open)
+            open->close();
+        kept = RestoreBackupFile(AppDataFolder(), Config().DatabaseName, *chosen, TableList());
+        if (open)
+            open->open();
     } catch (const dbengine::EngineError &error) {
         failure = error.message();
     }
