@@ -9,6 +9,7 @@
 #include "foundation/db_log.h"
 #include "foundation/messages.h"
 #include "platform/dbengine/engine_error.h"
+#include "platform/dbengine/file_safety.h"
 #include "platform/zipper/zipper.h"
 
 #include <QCheckBox>
@@ -190,8 +191,10 @@ void TfrmZulDataBackup::FormShow()
         WriteLog(QStringLiteral("AutoMode enabled"));
 
     ReadBackupSettings();
-    for (const QString &partial : RemovePartialArchives(DestinationFolderOf(editDestFolder->text())))
-        WriteLog(QStringLiteral("Removed %1, left by a backup that did not finish").arg(partial));
+    QStringList abandoned = RemovePartialArchives(DestinationFolderOf(editDestFolder->text()));
+    abandoned << dbengine::RemoveAbandonedWorkFolders();
+    for (const QString &path : std::as_const(abandoned))
+        WriteLog(QStringLiteral("Removed %1, left by a backup that did not finish").arg(path));
 
     WriteLog(QStringLiteral("Source Folder: %1").arg(m_sourceFolder));
     if (QFileInfo(m_sourceFolder).isDir()) {

@@ -148,7 +148,7 @@ void OpenForReading(QFile &file)
 // Copies the whole of a file's database into an image file with SQLite's
 // backup API, a page batch at a time: one consistent state of the file,
 // whatever other connections write meanwhile.
-bool CopyDatabase(Connection &source, Connection &image, Progress &progress)
+bool CopyDatabase(Connection &source, Connection &image, Progress &progress, int pagesPerStep = 256)
 {
     using Backup = std::unique_ptr<sqlite3_backup, int (*)(sqlite3_backup *)>;
     const QString context = QStringLiteral("Backing up %1").arg(QDir::toNativeSeparators(source.filePath()));
@@ -159,15 +159,21 @@ bool CopyDatabase(Connection &source, Connection &image, Progress &progress)
     // that keeps it locked for longer fails the backup.
     constexpr int patience = 40;
     for (int waits = 0;;) {
-        const int rc = sqlite3_backup_step(backup.get(), 256);
+        const int rc = sqlite3_backup_step(backup.get(), pagesPerStep);
         if (rc == SQLITE_DONE)
             break;
         if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && ++waits < patience) {
             sqlite3_sleep(50);
             continue;
         }
-        if (rc != SQLITE_OK)
-            throw source.error(rc, context);
+        if (rc != SQLITE_OK) {
+            // Writing fails on the image's disk, reading on the source's:
+            // the message names the file whose disk is full or failing.
+            const int primary = rc & 0xff;
+            const bool writing = primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY
+                                 || primary == SQLITE_CANTOPEN;
+            throw (writing ? image : source).error(rc, context);
+        }
         const int total = sqlite3_backup_pagecount(backup.get());
         if (!progress.report(0, 40, total - sqlite3_backup_remaining(backup.get()), total))
             return false;
@@ -518,8 +524,10 @@ void SnapshotDatabaseFile(const QString &databaseFile, const QString &snapshotFi
     source.open(databaseFile);
     Connection snapshot;
     snapshot.open(snapshotFile);
+    // All pages in one step, under one read lock: another process that keeps
+    // writing would otherwise restart a copy taken piece by piece.
     Progress none({});
-    CopyDatabase(source, snapshot, none);
+    CopyDatabase(source, snapshot, none, -1);
     snapshot.close();
     SyncFile(snapshotFile);
 }
