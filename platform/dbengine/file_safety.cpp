@@ -168,6 +168,8 @@ QString WorkFolder::filePath(const QString &name) const
 QStringList RemoveAbandonedWorkFolders()
 {
     QStringList removed;
+    if (QDir::tempPath().isEmpty())  // no usable temporary folder, so none of ours either
+        return removed;
     const QDir temp(QDir::tempPath());
     for (const QFileInfo &entry :
          temp.entryInfoList({WorkFolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
