@@ -590,7 +590,9 @@ QStringList DatabaseTableNames(const QString &databaseName, const QString &folde
 
 bool DeleteDatabase(const QString &databaseName, const QString &folder, bool ask)
 {
-    if (ask && !Messages::confirm(QStringLiteral("Are you sure you want to delete the %1 database?").arg(databaseName)))
+    if (ask
+        && !Messages::confirmDefaultNo(
+            QStringLiteral("Are you sure you want to delete the %1 database?").arg(databaseName)))
         return false;
     if (!QFileInfo(folder).isDir())
         return true;

@@ -510,8 +510,8 @@ void TfrmDBUtil::ActionAboutExecute()
 
 void TfrmDBUtil::ActionCreateDatabaseExecute()
 {
-    if (!Messages::confirm(QStringLiteral("Are you sure you want to create the database? This will delete any "
-                                          "previous database you have on this system."))) {
+    if (!Messages::confirmDefaultNo(QStringLiteral("Are you sure you want to create the database? This will delete "
+                                                   "any previous database you have on this system."))) {
         m_output->output(QStringLiteral("Cancelled by user"));
         return;
     }
