@@ -569,8 +569,8 @@ void RemoveAbandonedFiles()
     // that wrote them was killed (only one start or utility runs at a time).
     const QDir data(AppDataFolder());
     const QStringList patterns{QFileInfo(NewBackupFileName()).fileName(), QStringLiteral("*.bkp.partial"),
-                               QStringLiteral("*.partial.partial"), QStringLiteral("*.tmp.partial"),
-                               QStringLiteral("*.db.rebuild*"), QStringLiteral("*.restoring.db*")};
+                               QStringLiteral("*.tmp.partial"), QStringLiteral("*.db.rebuild*"),
+                               QStringLiteral("*.restoring.db*")};
     for (const QString &name : data.entryList(patterns, QDir::Files | QDir::Hidden)) {
         if (QFile::remove(data.filePath(name)))
             removed << data.filePath(name);

@@ -148,16 +148,17 @@ void OpenForReading(QFile &file)
 // Copies the whole of a file's database into an image file with SQLite's
 // backup API, a page batch at a time: one consistent state of the file,
 // whatever other connections write meanwhile.
-bool CopyDatabase(Connection &source, Connection &image, Progress &progress, int pagesPerStep = 256)
+bool CopyDatabase(Connection &source, Connection &image, Progress &progress, int pagesPerStep = 256,
+                  int patience = 40)
 {
     using Backup = std::unique_ptr<sqlite3_backup, int (*)(sqlite3_backup *)>;
     const QString context = QStringLiteral("Backing up %1").arg(QDir::toNativeSeparators(source.filePath()));
     Backup backup(sqlite3_backup_init(image.handle(), "main", source.handle(), "main"), sqlite3_backup_finish);
     if (!backup)
         throw image.error(sqlite3_errcode(image.handle()), context);
-    // Another connection writing the file makes a step wait a moment; one
-    // that keeps it locked for longer fails the backup.
-    constexpr int patience = 40;
+    // Another connection writing the file makes a step wait a moment (50 ms
+    // a time, `patience` times); one that keeps it locked for longer fails
+    // the backup.
     for (int waits = 0;;) {
         const int rc = sqlite3_backup_step(backup.get(), pagesPerStep);
         if (rc == SQLITE_DONE)
@@ -525,9 +526,11 @@ void SnapshotDatabaseFile(const QString &databaseFile, const QString &snapshotFi
     Connection snapshot;
     snapshot.open(snapshotFile);
     // All pages in one step, under one read lock: another process that keeps
-    // writing would otherwise restart a copy taken piece by piece.
+    // writing would otherwise restart a copy taken piece by piece. A program
+    // that commits one change after another leaves the file free for a
+    // moment now and then: wait up to ten seconds for one.
     Progress none({});
-    CopyDatabase(source, snapshot, none, -1);
+    CopyDatabase(source, snapshot, none, -1, 200);
     snapshot.close();
     SyncFile(snapshotFile);
 }

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QThread>
 
 #include <cstdio>
 
@@ -69,6 +70,7 @@ bool runOperation(const QString &operation, const QString &dataFolder, const QSt
             transaction.commit();
             std::fprintf(stdout, "committed %lld\n", (n + 1) * 200);
             std::fflush(stdout);
+            QThread::msleep(5);  // a record keeper saving one change after another
         }
     }
     std::fprintf(stderr, "unknown operation %s\n", qPrintable(operation));

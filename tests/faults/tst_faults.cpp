@@ -282,6 +282,11 @@ void TestFaults::verifyNextStartRecovers()
     const QStringList abandoned = QDir(QDir::tempPath()).entryList({QStringLiteral("zul_maintenance_*")},
                                                                     QDir::Dirs | QDir::NoDotAndDotDot);
     QVERIFY2(abandoned.isEmpty(), qPrintable(abandoned.join(u' ')));
+    const QStringList halfWritten = QDir(dataFolder()).entryList(
+        {QStringLiteral("*.partial"), QStringLiteral("zul_backup_new.tmp"), QStringLiteral("*.rebuild*"),
+         QStringLiteral("*.restoring.db*")},
+        QDir::Files);
+    QVERIFY2(halfWritten.isEmpty(), qPrintable(halfWritten.join(u' ')));
 }
 
 void TestFaults::killDuringImport()
@@ -415,7 +420,10 @@ void TestFaults::killDuringDataBackup()
     };
     const auto archivedDatabaseIsSound = [&] {
         const QMap<QString, ZipEntryRead> entries = ReadZip(archive);
-        QVERIFY2(entries.contains(QStringLiteral("ZUL.db")), "the archive cannot be read");
+        QVERIFY2(entries.contains(QStringLiteral("ZUL.db")),
+                 qPrintable(QStringLiteral("the archive cannot be read; the tool said: %1")
+                                .arg(QString::fromUtf8(contentOf(QDir::tempPath() + QStringLiteral("/zul_databackup.log")))
+                                         .right(600))));
         const QString extracted = m_root.filePath(QStringLiteral("extracted.db"));
         QVERIFY(writeFile(extracted, entries.value(QStringLiteral("ZUL.db")).data));
         QCOMPARE(integrityOf(extracted), QStringLiteral("ok"));
