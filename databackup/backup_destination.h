@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // Where the backup tool writes its archive.
 namespace zul {
@@ -21,5 +22,15 @@ QString DestinationFolderOf(const QString &folder);
 // asked, then ".zip" ("…/ZUL/ZUL Data Backup 20070822.zip").
 QString DestinationFileOf(const QString &folder, const QString &name, bool appendDate,
                           const QString &dateStamp);
+
+// The lock that a copy of the tool holds while it writes an archive (one
+// that dies with its process), so that another copy can tell the partial
+// files of a running archive from those of a killed one.
+QString ArchiveWriterLockPath();
+
+// Removes the partial archives ("<name>.zip.XXXXXX", the zip library's
+// temporary files) that a killed run left in the folder, unless another
+// copy of the tool is writing an archive; gives those removed.
+QStringList RemovePartialArchives(const QString &folder);
 
 } // namespace zul

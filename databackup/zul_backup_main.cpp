@@ -2,11 +2,14 @@
 
 #include "databackup/backup_destination.h"
 #include "databackup/backup_settings.h"
+#include "databackup/data_snapshot.h"
 #include "foundation/application.h"
 #include "foundation/clock.h"
 #include "foundation/common_vars.h"
 #include "foundation/db_log.h"
 #include "foundation/messages.h"
+#include "platform/dbengine/engine_error.h"
+#include "platform/dbengine/file_safety.h"
 #include "platform/zipper/zipper.h"
 
 #include <QCheckBox>
@@ -19,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -185,6 +189,10 @@ void TfrmZulDataBackup::FormShow()
         WriteLog(QStringLiteral("AutoMode enabled"));
 
     ReadBackupSettings();
+    QStringList abandoned = RemovePartialArchives(DestinationFolderOf(editDestFolder->text()));
+    abandoned << dbengine::RemoveAbandonedWorkFolders();
+    for (const QString &path : std::as_const(abandoned))
+        WriteLog(QStringLiteral("Removed %1, left by a backup that did not finish").arg(path));
 
     WriteLog(QStringLiteral("Source Folder: %1").arg(m_sourceFolder));
     if (QFileInfo(m_sourceFolder).isDir()) {
@@ -275,16 +283,34 @@ void TfrmZulDataBackup::btnBackupClick()
         Messages::information(QStringLiteral("Unable to build file list (for some unknown reason)."));
         btnBackup->show();
     } else if (!files->isEmpty()) {
-        WriteLog(QStringLiteral("Zipping files"));
-        if (ZipFiles(kProgressCaption, *files, archive)) {
-            Messages::information(QStringLiteral("ZUL database files successfully backed-up to %1").arg(folder));
-            close();
-            return;
+        // A consistent copy of each database file, even while a program writes it.
+        std::optional<DataSnapshot> snapshot;
+        QString failure;
+        try {
+            snapshot.emplace(*files);
+            failure = snapshot->error().value_or(QString());
+        } catch (const dbengine::EngineError &error) {
+            failure = error.message();
         }
-        WriteLog(QStringLiteral("Unable to zip files"));
-        if (const QString reason = ZipFilesError(); !reason.isEmpty())
-            Messages::error(reason);
-        btnBackup->show();
+        if (!failure.isEmpty()) {
+            Messages::error(failure);
+            btnBackup->show();
+        } else {
+            WriteLog(QStringLiteral("Zipping files"));
+            QLockFile writing(ArchiveWriterLockPath());
+            writing.setStaleLockTime(0);
+            writing.lock();
+            if (ZipFiles(kProgressCaption, snapshot->files(), archive)) {
+                Messages::information(
+                    QStringLiteral("ZUL database files successfully backed-up to %1").arg(folder));
+                close();
+                return;
+            }
+            WriteLog(QStringLiteral("Unable to zip files"));
+            if (const QString reason = ZipFilesError(); !reason.isEmpty())
+                Messages::error(reason);
+            btnBackup->show();
+        }
     }
     WriteLog(QStringLiteral("Leaving backup routine"));
 }

@@ -2,14 +2,17 @@
 
 #include "database/db_restore.h"
 #include "database/schema_import.h"
+#include "database/table_definitions.h"
 #include "foundation/clock.h"
 #include "foundation/common_vars.h"
 #include "foundation/config.h"
 #include "foundation/db_log.h"
 #include "foundation/display_formats.h"
 #include "foundation/messages.h"
+#include "platform/dbengine/cursor.h"
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/engine_error.h"
+#include "platform/dbengine/file_safety.h"
 #include "platform/dbengine/maintenance.h"
 
 #include <QApplication>
@@ -55,6 +58,8 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     dbengine::Database &database() const { return *current(); }
+    // The database that a running operation has open, if any.
+    static dbengine::Database *activeDatabase() { return current(); }
 
     // Closes the database now when this connection opened it.
     void disconnect()
@@ -117,21 +122,61 @@ QString withReason(const QString &text, const QString &reason)
     return reason.isEmpty() ? text : text + QStringLiteral("\n\n") + reason;
 }
 
-bool hasBackupFiles()
+// Set when validation meets a database that another program holds.
+bool &databaseInUse()
 {
-    return !QDir(AppDataFolder())
-                .entryList({QStringLiteral("*.bkp")}, QDir::Files | QDir::Hidden)
-                .isEmpty();
+    static bool inUse = false;
+    return inUse;
 }
 
-bool repairTable(dbengine::Database &db, const QString &tableName)
+std::optional<dbengine::RepairReport> repairTable(dbengine::Database &db, const QString &tableName)
 {
     try {
-        return dbengine::RepairTable(db, tableName).repaired;
+        const dbengine::RepairReport report = dbengine::RepairTable(db, tableName);
+        if (report.repaired)
+            return report;
     } catch (const dbengine::EngineError &error) {
         WriteLog(error.message());
+    }
+    return std::nullopt;
+}
+
+// After a repair that rebuilt the file: says what was lost and where the
+// damaged file is, and offers the newest backup instead. False when a
+// wanted restore failed.
+bool reportRebuild(const QString &tableName, const dbengine::RepairReport &report)
+{
+    const QString kept = QDir::toNativeSeparators(report.damagedCopy);
+    WriteLog(QStringLiteral("%1: %2 records kept, %3 lost; damaged file kept as %4")
+                 .arg(tableName)
+                 .arg(report.rowsKept)
+                 .arg(report.rowsLost)
+                 .arg(kept));
+    if (report.rowsLost == 0)
+        return true;
+    const QString lost = QStringLiteral("The %1 table was repaired, but %2 of its records could not be read and "
+                                        "are lost. The damaged database file was kept as %3.")
+                             .arg(tableName)
+                             .arg(report.rowsLost)
+                             .arg(kept);
+    if (!HasBackupFiles()) {
+        Messages::warning(lost);
+        return true;
+    }
+    if (!Messages::confirmDefaultNo(lost + QStringLiteral("\n\nDo you want to restore the newest backup instead?")))
+        return true;
+    if (!RestoreDatabase()) {
+        Messages::error(QStringLiteral("Unable to restore database."));
         return false;
     }
+    WriteLog(QStringLiteral("Database successfully restored"));
+    return true;
+}
+
+QString keptFileMessage(const QString &kept)
+{
+    return QStringLiteral("The database file that could not be read was kept as %1.")
+        .arg(QDir::toNativeSeparators(kept));
 }
 
 // A damaged table: offers to repair it and, when that fails, to restore a
@@ -144,13 +189,13 @@ bool offerRepair(dbengine::Database &db, const QString &tableName, bool &repaire
                                           "try to repair the table?")
                                .arg(tableName)))
         return true;
-    if (repairTable(db, tableName)) {
+    if (const auto report = repairTable(db, tableName)) {
         WriteLog(QStringLiteral("%1 has been successfully repaired").arg(tableName));
         repaired = true;
-        return true;
+        return !report->fileRebuilt || reportRebuild(tableName, *report);
     }
     WriteLog(QStringLiteral("Unable to repair %1").arg(tableName));
-    if (!Messages::confirm(
+    if (!Messages::confirmDefaultNo(
             QStringLiteral("Unable to repair table, would you like to restore a previous database backup file?")))
         return true;
     if (!RestoreDatabase()) {
@@ -212,6 +257,18 @@ bool CleanupBackupFiles(const QString &newFile)
     return true;
 }
 
+QString NewBackupFileName()
+{
+    return AppDataFolder() + QStringLiteral("zul_backup_new.tmp");
+}
+
+bool HasBackupFiles()
+{
+    return !QDir(AppDataFolder())
+                .entryList({QStringLiteral("*.bkp")}, QDir::Files | QDir::Hidden)
+                .isEmpty();
+}
+
 bool BackupDatabase()
 {
     status(QStringLiteral("Checking scheduled database backup"));
@@ -228,23 +285,37 @@ bool BackupDatabase()
         WriteLog(QStringLiteral("Skipping backup"));
         return finish(true);
     }
-    if (!CleanupBackupFiles(BackupFileName(0))) {
-        WriteLog(QStringLiteral("Backup failed"));
-        return finish(false);
-    }
 
+    // The new backup is written, synced and read back under a name of its
+    // own first: the older backups move up only once it is complete, so a
+    // failing backup never costs one of them.
     WriteLog(QStringLiteral("Starting backup"));
+    const QString fresh = NewBackupFileName();
     const QString description =
         QStringLiteral("ZUL Backup %1").arg(DisplayFormats::localeDateTimeToText(Clock::now()));
     std::optional<QString> failure;
     try {
         Connection connection;
-        dbengine::BackupTables(connection.database(), BackupFileName(0), TableList(), description, 6);
+        dbengine::BackupTables(connection.database(), fresh, TableList(), description, 6);
     } catch (const dbengine::EngineError &error) {
         failure = error.message();
     }
     if (failure) {
-        Messages::error(withReason(QStringLiteral("Unable to complete database backup"), *failure));
+        QFile::remove(fresh);
+        Messages::warning(withReason(QStringLiteral("Unable to complete database backup"), *failure));
+        WriteLog(QStringLiteral("Backup failed"));
+        return false;
+    }
+    if (!CleanupBackupFiles(BackupFileName(0))) {
+        QFile::remove(fresh);
+        WriteLog(QStringLiteral("Backup failed"));
+        return finish(false);
+    }
+    try {
+        dbengine::ReplaceFile(fresh, BackupFileName(0));
+    } catch (const dbengine::EngineError &error) {
+        Messages::warning(withReason(QStringLiteral("Unable to complete database backup"), error.message()));
+        WriteLog(QStringLiteral("Backup failed"));
         return false;
     }
     status(QStringLiteral("Database backup completed"));
@@ -253,11 +324,75 @@ bool BackupDatabase()
     return finish(true);
 }
 
+bool IsUnreadableDatabase(const dbengine::EngineError &error)
+{
+    return error.errorCode() == dbengine::ErrorCode::NotADatabase
+           || error.errorCode() == dbengine::ErrorCode::Corrupt;
+}
+
+bool IsDatabaseBusy(const dbengine::EngineError &error)
+{
+    return error.errorCode() == dbengine::ErrorCode::Busy;
+}
+
+QList<dbengine::TableDef> DefinitionsOf(const QStringList &tables)
+{
+    QList<dbengine::TableDef> definitions;
+    for (const QString &table : tables) {
+        const auto definition = TableDefinition(table);
+        if (!definition)
+            throw dbengine::EngineError(dbengine::ErrorCode::TableNotFound,
+                                        QStringLiteral("%1 is not a table of the database").arg(table));
+        definitions << *definition;
+    }
+    return definitions;
+}
+
+QString RestoreBackupFile(const QString &folder, const QString &databaseName, const QString &backupFile,
+                          const QStringList &tables, const std::function<bool(int)> &progress)
+{
+    const QList<dbengine::TableDef> definitions = DefinitionsOf(tables);
+    try {
+        dbengine::Database db(folder, databaseName);
+        db.open();
+        dbengine::RestoreTables(db, backupFile, definitions, progress);
+        return {};
+    } catch (const dbengine::EngineError &error) {
+        // A file that is no database, or whose damaged pages stand in the
+        // way, is restored beside itself instead.
+        if (!IsUnreadableDatabase(error))
+            throw;
+        WriteLog(error.message());
+    }
+    // The unreadable file stays untouched until a new one holds the backup.
+    const QString file = dbengine::Database::filePathFor(folder, databaseName);
+    const QString freshName = databaseName + QStringLiteral(".restoring");
+    const QString freshFile = dbengine::Database::filePathFor(folder, freshName);
+    QFile::remove(freshFile);
+    try {
+        {
+            dbengine::Database fresh(folder, freshName);
+            fresh.open();
+            dbengine::RestoreTables(fresh, backupFile, definitions, progress);
+        }
+        dbengine::SyncFile(freshFile);
+        const QString kept = dbengine::KeepDatabaseFileCopy(file);
+        for (const QString &companion : dbengine::CompanionFiles(file))
+            QFile::remove(companion);
+        dbengine::ReplaceFile(freshFile, file);
+        WriteLog(keptFileMessage(kept));
+        return kept;
+    } catch (const dbengine::EngineError &) {
+        QFile::remove(freshFile);
+        throw;
+    }
+}
+
 bool RestoreDatabase()
 {
     status(QStringLiteral("Restoring database files"));
     WriteLog(QStringLiteral("Entering RestoreDatabase"));
-    if (!hasBackupFiles()) {
+    if (!HasBackupFiles()) {
         Messages::warning(QStringLiteral(
             "There are no backup files in the application data folder, nothing to restore."));
         return false;
@@ -273,29 +408,43 @@ bool RestoreDatabase()
     WriteLog(QStringLiteral("Starting database restore"));
     BusyCursor busy;
     std::optional<QString> failure;
+    QString kept;
     try {
-        Connection connection;
-        dbengine::RestoreTables(connection.database(), *chosen, TableList());
+        // The file may have to be replaced: a validation that offers the
+        // restore lets go of it meanwhile.
+        dbengine::Database *open = Connection::activeDatabase();
+        if (open)
+            open->close();
+        kept = RestoreBackupFile(AppDataFolder(), Config().DatabaseName, *chosen, TableList());
+        if (open)
+            open->open();
     } catch (const dbengine::EngineError &error) {
         failure = error.message();
     }
     const bool restored = !failure;
+    busy.restore();
     if (restored) {
         WriteLog(QStringLiteral("Database restore completed"));
         status(QStringLiteral("Database restore completed"));
+        if (!kept.isEmpty())
+            Messages::information(keptFileMessage(kept));
     } else {
-        busy.restore();
         Messages::error(withReason(QStringLiteral("Unable to restore database."), *failure));
     }
-    busy.restore();
     WriteLog(QStringLiteral("Finished RestoreDatabase"));
     return restored;
 }
 
 bool ValidateTables()
 {
+    return ValidateDatabase() == Validation::Valid;
+}
+
+Validation ValidateDatabase()
+{
     status(QStringLiteral("Validating Database Tables"));
     WriteLog(QStringLiteral("Entering ValidateTables"));
+    databaseInUse() = false;
     bool valid = true;
     try {
         Connection connection;
@@ -306,12 +455,26 @@ bool ValidateTables()
             }
         }
     } catch (const dbengine::EngineError &error) {
-        Messages::error(QStringLiteral("Unable to open the %1 database.\n\n%2")
-                            .arg(Config().DatabaseName, error.message()));
+        if (IsDatabaseBusy(error))
+            databaseInUse() = true;
+        else
+            Messages::error(OpenFailureMessage(Config().DatabaseName, AppDataFolder(), error));
         valid = false;
     }
+    if (databaseInUse()) {
+        // Another program holds the file: nothing is wrong with it, and
+        // nothing may be restored over it.
+        WriteLog(QStringLiteral("The database is in use by another program"));
+        Messages::error(QStringLiteral("The %1 database (%2) is in use by another program. Close that program "
+                                       "and try again.")
+                            .arg(Config().DatabaseName,
+                                 QDir::toNativeSeparators(
+                                     dbengine::Database::filePathFor(AppDataFolder(), Config().DatabaseName))));
+    }
     WriteLog(QStringLiteral("Finished ValidateTables"));
-    return valid;
+    if (databaseInUse())
+        return Validation::InUse;
+    return valid ? Validation::Valid : Validation::Failed;
 }
 
 bool ValidateTable(const QString &tableName)
@@ -338,8 +501,13 @@ bool ValidateTable(const QString &tableName)
             }
         }
     } catch (const dbengine::EngineError &error) {
-        Messages::error(withReason(QStringLiteral("Unable to validate the %1 table.").arg(tableName),
-                                   error.message()));
+        if (IsDatabaseBusy(error)) {
+            WriteLog(error.message());
+            databaseInUse() = true;
+        } else {
+            Messages::error(withReason(QStringLiteral("Unable to validate the %1 table.").arg(tableName),
+                                       error.message()));
+        }
         result = false;
     }
     WriteLog(QStringLiteral("Finished ValidateTable"));
@@ -375,6 +543,46 @@ bool OptimizeTables()
     return true;
 }
 
+QString OpenFailureMessage(const QString &databaseName, const QString &folder, const dbengine::EngineError &error)
+{
+    return QStringLiteral("Unable to open the %1 database (%2).\n\n%3")
+        .arg(databaseName,
+             QDir::toNativeSeparators(dbengine::Database::filePathFor(folder, databaseName)), error.message());
+}
+
+qint64 DatabaseRecordCount(const QString &databaseName, const QString &folder)
+{
+    dbengine::Database db(folder, databaseName);
+    if (!db.fileExists())
+        return 0;
+    db.open();
+    qint64 records = 0;
+    for (const QString &table : db.tableNames()) {
+        dbengine::Cursor cursor(db);
+        cursor.setTableName(table);
+        cursor.open();
+        records += cursor.recordCount();
+    }
+    return records;
+}
+
+void RemoveAbandonedFiles()
+{
+    QStringList removed = dbengine::RemoveAbandonedWorkFolders();
+    // Files written beside their final name until complete; the program
+    // that wrote them was killed (only one start or utility runs at a time).
+    const QDir data(AppDataFolder());
+    const QStringList patterns{QFileInfo(NewBackupFileName()).fileName(), QStringLiteral("*.bkp.partial"),
+                               QStringLiteral("*.tmp.partial"), QStringLiteral("*.db.rebuild*"),
+                               QStringLiteral("*.restoring.db*")};
+    for (const QString &name : data.entryList(patterns, QDir::Files | QDir::Hidden)) {
+        if (QFile::remove(data.filePath(name)))
+            removed << data.filePath(name);
+    }
+    for (const QString &path : std::as_const(removed))
+        WriteLog(QStringLiteral("Removed %1, left by an operation that did not finish").arg(path));
+}
+
 QStringList DatabaseTableNames(const QString &databaseName, const QString &folder)
 {
     dbengine::Database db(folder, databaseName);
@@ -386,7 +594,9 @@ QStringList DatabaseTableNames(const QString &databaseName, const QString &folde
 
 bool DeleteDatabase(const QString &databaseName, const QString &folder, bool ask)
 {
-    if (ask && !Messages::confirm(QStringLiteral("Are you sure you want to delete the %1 database?").arg(databaseName)))
+    if (ask
+        && !Messages::confirmDefaultNo(
+            QStringLiteral("Are you sure you want to delete the %1 database?").arg(databaseName)))
         return false;
     if (!QFileInfo(folder).isDir())
         return true;
@@ -394,8 +604,23 @@ bool DeleteDatabase(const QString &databaseName, const QString &folder, bool ask
     try {
         tables = DatabaseTableNames(databaseName, folder);
     } catch (const dbengine::EngineError &error) {
-        Messages::error(QStringLiteral("Unable to delete %1 database.\n\n%2").arg(databaseName, error.message()));
-        return false;
+        if (!IsUnreadableDatabase(error)) {
+            Messages::error(
+                QStringLiteral("Unable to delete %1 database.\n\n%2").arg(databaseName, error.message()));
+            return false;
+        }
+        // A file that is no database has no tables to delete: it is set
+        // aside, never deleted, and a new database can take its place.
+        WriteLog(error.message());
+        try {
+            Messages::information(
+                keptFileMessage(dbengine::SetDatabaseFileAside(dbengine::Database::filePathFor(folder, databaseName))));
+        } catch (const dbengine::EngineError &failure) {
+            Messages::error(
+                QStringLiteral("Unable to delete %1 database.\n\n%2").arg(databaseName, failure.message()));
+            return false;
+        }
+        return true;
     }
     for (const QString &table : std::as_const(tables)) {
         if (!DeleteDatabaseTable(databaseName, folder, table))

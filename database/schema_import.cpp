@@ -6,6 +6,7 @@
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/engine_error.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 
@@ -245,6 +246,32 @@ bool checkAllTables(const QString &schemaFile)
     return true;
 }
 
+// Creating replaces the database: one that holds records is replaced only
+// when the user says so.
+bool mayReplaceDatabase(const QString &databaseName, const QString &databaseFolder)
+{
+    qint64 records = 0;
+    try {
+        records = DatabaseRecordCount(databaseName, databaseFolder);
+    } catch (const dbengine::EngineError &error) {
+        // A file that is no database is set aside, never deleted (DeleteDatabase).
+        if (!IsUnreadableDatabase(error))
+            return fail(OpenFailureMessage(databaseName, databaseFolder, error));
+    }
+    if (records == 0)
+        return true;
+    const QString file = QDir::toNativeSeparators(dbengine::Database::filePathFor(databaseFolder, databaseName));
+    WriteLog(QStringLiteral("The %1 database holds %2 records").arg(databaseName).arg(records));
+    if (Messages::confirmDefaultNo(QStringLiteral("The %1 database (%2) holds %3 records. Creating the database "
+                                                  "deletes every one of them.\n\nDo you want to delete them and "
+                                                  "create an empty database?")
+                                       .arg(databaseName, file)
+                                       .arg(records)))
+        return true;
+    WriteLog(QStringLiteral("Creating the database cancelled, its records are kept"));
+    return false;
+}
+
 } // namespace
 
 int GetSchemaVersion(const QString &schemaFile)
@@ -288,6 +315,8 @@ bool CreateDatabaseFromSchema(const QString &databaseFolder, const QString &sche
     }
     if (!checkAllTables(schemaFile))
         return false;
+    if (!mayReplaceDatabase(databaseName, databaseFolder))
+        return false;
     WriteLog(QStringLiteral("Calling DeleteDatabas function"));
     if (!DeleteDatabase(databaseName, databaseFolder, false))
         return false;
@@ -326,7 +355,7 @@ bool CreateTableFromSchema(const QString &databaseName, const QString &databaseF
     try {
         db.open();
     } catch (const dbengine::EngineError &error) {
-        return fail(QStringLiteral("Unable to open the %1 database.\n\n%2").arg(databaseName, error.message()));
+        return fail(OpenFailureMessage(databaseName, databaseFolder, error));
     }
     WriteLog(QStringLiteral("Searching for %1 table").arg(tableName));
     for (int position = 0; position < tables.size(); ++position) {
@@ -335,7 +364,9 @@ bool CreateTableFromSchema(const QString &databaseName, const QString &databaseF
             continue;
         WriteLog(QStringLiteral("Located %1 table").arg(tableName));
         if (!processTable(db, schemaFile, table))
-            return fail(QStringLiteral("Error processing table node %1").arg(position));
+            return fail(QStringLiteral("Error processing table node %1 (the %2 table of the schema file %3)")
+                            .arg(position)
+                            .arg(tableName, QDir::toNativeSeparators(schemaFile)));
         WriteLog(QStringLiteral("Processed %1 table node").arg(tableName));
         break;
     }

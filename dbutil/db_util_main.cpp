@@ -318,6 +318,7 @@ void TfrmDBUtil::FormShow()
     WriteLog(QStringLiteral("%1 - %2").arg(kProductName, PathForDisplay(executableFileName())));
     WriteLog(QStringLiteral("Program version: %1").arg(ProgramVersion()));
     WriteLog(QStringLiteral("Application data folder: %1").arg(AppDataFolder()));
+    RemoveAbandonedFiles();
     readTableList();
 }
 
@@ -467,10 +468,9 @@ void TfrmDBUtil::ActionRestoreExecute()
     }
     m_output->output(QStringLiteral("Starting Restore"));
     m_output->setProgressSteps(kPercentDone);
+    QString kept;
     try {
-        dbengine::Database db(AppDataFolder(), kDatabaseName);
-        db.open();
-        dbengine::RestoreTables(db, *chosen, TableList(), [this](int percent) {
+        kept = RestoreBackupFile(AppDataFolder(), kDatabaseName, *chosen, TableList(), [this](int percent) {
             m_output->setProgress(percent);
             return true;
         });
@@ -480,7 +480,11 @@ void TfrmDBUtil::ActionRestoreExecute()
         return;
     }
     m_output->output(QStringLiteral("Restore completed"));
-    Messages::information(QStringLiteral("Successfully restored %1 to %2").arg(*chosen, AppDataFolder()));
+    QString done = QStringLiteral("Successfully restored %1 to %2").arg(*chosen, AppDataFolder());
+    if (!kept.isEmpty())
+        done += QStringLiteral("\n\nThe database file that could not be read was kept as %1.")
+                    .arg(QDir::toNativeSeparators(kept));
+    Messages::information(done);
     readTableList();
 }
 
@@ -501,8 +505,8 @@ void TfrmDBUtil::ActionAboutExecute()
 
 void TfrmDBUtil::ActionCreateDatabaseExecute()
 {
-    if (!Messages::confirm(QStringLiteral("Are you sure you want to create the database? This will delete any "
-                                          "previous database you have on this system."))) {
+    if (!Messages::confirmDefaultNo(QStringLiteral("Are you sure you want to create the database? This will delete "
+                                                   "any previous database you have on this system."))) {
         m_output->output(QStringLiteral("Cancelled by user"));
         return;
     }

@@ -7,7 +7,9 @@
 #include "foundation/messages.h"
 #include "foundation/settings_key.h"
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 #include <optional>
 
 namespace zul {
@@ -94,15 +96,26 @@ QString trimControls(const QString &text)
     return text.mid(first, last - first);
 }
 
+// Whether this run already told the user that the settings cannot be
+// written: a store that refuses one value refuses the next as well.
+bool &writeFailureShown()
+{
+    static bool shown = false;
+    return shown;
+}
+
 bool writeValue(const QString &name, const QVariant &value)
 {
     SettingsKey key(RegistryRoot());
     if (key.write(name, value))
         return true;
-    Messages::error(
-        QStringLiteral("Unable to read from system registry, process reported: %1")
-            .arg(QStringLiteral("the value %1 could not be written to %2")
-                     .arg(name, key.storeLocation())));
+    const QString text = QStringLiteral("Unable to write to system registry, process reported: %1")
+                             .arg(QStringLiteral("the value %1 could not be written to %2")
+                                      .arg(name, key.storeLocation()));
+    if (std::exchange(writeFailureShown(), true))
+        WriteLog(text);
+    else
+        Messages::error(text);
     return false;
 }
 
@@ -252,7 +265,10 @@ void ReadConfiguration()
     c.UserName = ReadConfigText(QStringLiteral("UserName"), QString());
     c.AutomaticBackup = ReadConfigBool(QStringLiteral("AutomaticBackup"), true);
     c.AutomaticBackupFrequency = ReadConfigInteger(QStringLiteral("AutomaticBackupFrequency"), 7);
-    c.AutomaticBackupNumFiles = ReadConfigInteger(QStringLiteral("AutomaticBackupNumFiles"), 3);
+    // As many as Preferences lets the user keep; a larger number would make
+    // every backup walk through that many file names.
+    c.AutomaticBackupNumFiles =
+        std::clamp(ReadConfigInteger(QStringLiteral("AutomaticBackupNumFiles"), 3), 0, MaxBackupFilesKept);
     c.AutomaticBackupLast = ReadConfigDateTime(QStringLiteral("AutomaticBackupLast"), start.startTime);
     c.AutomaticUpdate = ReadConfigBool(QStringLiteral("AutomaticUpdate"), true);
     c.AutomaticUpdateFrequency = ReadConfigInteger(QStringLiteral("AutomaticUpdateFrequency"), 30);

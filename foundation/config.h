@@ -41,6 +41,10 @@ struct ConfigValues
     QDateTime LastRan;
 };
 
+// The most backups that AutomaticBackupNumFiles may keep (as Preferences
+// allows); a stored number outside 0 to this is read as the nearer limit.
+inline constexpr int MaxBackupFilesKept = 10;
+
 // The program-wide settings.
 ConfigValues &Config();
 

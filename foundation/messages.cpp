@@ -37,7 +37,7 @@ void Messages::setAnswerer(Answerer answerer)
     installedAnswerer() = std::move(answerer);
 }
 
-bool Messages::show(MessageKind kind, const QString &text, bool yesNo)
+bool Messages::show(MessageKind kind, const QString &text, bool yesNo, bool defaultNo)
 {
     if (const auto &answerer = installedAnswerer())
         return answerer(kind, text);
@@ -47,7 +47,7 @@ bool Messages::show(MessageKind kind, const QString &text, bool yesNo)
     QMessageBox box(QMessageBox::NoIcon, captionOf(kind), text,
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, QApplication::activeWindow());
     box.setIconPixmap(MessageIcon(kind).pixmap(QSize(kIconSize, kIconSize), box.devicePixelRatioF()));
-    box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    box.setDefaultButton(yesNo ? (defaultNo ? QMessageBox::No : QMessageBox::Yes) : QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Yes;
 }
@@ -85,6 +85,12 @@ bool Messages::confirmError(const QString &text)
 {
     WriteLog(text);
     return show(MessageKind::Error, text, true);
+}
+
+bool Messages::confirmDefaultNo(const QString &text)
+{
+    WriteLog(text);
+    return show(MessageKind::Confirmation, text, true, true);
 }
 
 } // namespace zul

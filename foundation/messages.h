@@ -22,6 +22,9 @@ public:
     static bool confirm(const QString &text);
     // An error that asks Yes or No (an import that can skip a record).
     static bool confirmError(const QString &text);
+    // A confirmation whose Yes replaces or deletes the user's records: No is
+    // the default button, so that Enter never answers it.
+    static bool confirmDefaultNo(const QString &text);
 
     // Shows a message without logging it first (for failures of the log itself).
     static bool showUnlogged(MessageKind kind, const QString &text);
@@ -33,7 +36,7 @@ public:
     static void setAnswerer(Answerer answerer);
 
 private:
-    static bool show(MessageKind kind, const QString &text, bool yesNo);
+    static bool show(MessageKind kind, const QString &text, bool yesNo, bool defaultNo = false);
 };
 
 } // namespace zul

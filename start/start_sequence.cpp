@@ -1,6 +1,7 @@
 #include "start/start_sequence.h"
 
 #include "database/schema_import.h"
+#include "database/table_definitions.h"
 #include "foundation/application.h"
 #include "foundation/clock.h"
 #include "foundation/common_vars.h"
@@ -67,8 +68,10 @@ bool StartSequence::run()
         return false;
     if (Config().AutomaticUpdate && !checkForUpdates())
         return false;
+    resolveDatabaseName();
     if (!validateAppDataFolder())
         return false;
+    RemoveAbandonedFiles();
 
     WriteLog(QStringLiteral("Populating table list from schema"));
     PopulateTableList(SchemaFile(), Config().DatabaseName, TableList());
@@ -77,17 +80,61 @@ bool StartSequence::run()
         Messages::error(QStringLiteral("Unable to build table list, terminating."));
         return false;
     }
+    if (!schemaHasEveryTable())
+        return false;
     WriteLog(QStringLiteral("Table count > 0"));
-    if (!ValidateTables() && !restoreAfterFailedValidation())
+    switch (ValidateDatabase()) {
+    case Validation::Valid:
+        break;
+    case Validation::InUse:
         return false;
+    case Validation::Failed:
+        if (!restoreAfterFailedValidation())
+            return false;
+        break;
+    }
+    // Backing up and optimising are housekeeping: their failure was told
+    // and the official can still work with the data.
     if (Config().AutomaticBackup && !BackupDatabase())
-        return false;
+        WriteLog(QStringLiteral("Going on without a new backup"));
     if (Config().AutomaticOptimize && !OptimizeTables())
-        return false;
+        WriteLog(QStringLiteral("Going on without optimizing the tables"));
     if (!updateStructure())
         return false;
     WriteConfiguration();
     return true;
+}
+
+void StartSequence::resolveDatabaseName()
+{
+    // The database is the schema file's: a configured name that is empty or
+    // differs only in letter case names the same database, and must not
+    // make the start look for a file that is not there and create another.
+    QString schemaName;
+    QStringList tables;
+    const QString configured = Config().DatabaseName;
+    if (!PopulateTableList(SchemaFile(), schemaName, tables) || schemaName.isEmpty() || configured == schemaName)
+        return;
+    if (configured.trimmed().isEmpty() || configured.compare(schemaName, Qt::CaseInsensitive) == 0) {
+        WriteLog(QStringLiteral("Database name \"%1\" read as \"%2\"").arg(configured, schemaName));
+        Config().DatabaseName = schemaName;
+    }
+}
+
+bool StartSequence::schemaHasEveryTable() const
+{
+    QStringList missing;
+    for (const QString &table : TableDefinitionNames()) {
+        if (!TableList().contains(table))
+            missing << table;
+    }
+    if (missing.isEmpty())
+        return true;
+    WriteLog(QStringLiteral("The schema file lacks the tables %1").arg(missing.join(QStringLiteral(", "))));
+    Messages::error(QStringLiteral("The schema file %1 is damaged: it does not define the %2 table(s). Please "
+                                   "reinstall the application and try again.")
+                        .arg(QDir::toNativeSeparators(SchemaFile()), missing.join(QStringLiteral(", "))));
+    return false;
 }
 
 bool StartSequence::validateRequiredFiles()
@@ -170,8 +217,16 @@ bool StartSequence::validateAppDataFolder()
     // validation reports it and offers to restore a backup.
     if (findTables() == TablesFound::None) {
         WriteLog(QStringLiteral("No tables exist"));
-        if (!createDatabase())
+        switch (offerNewestBackup()) {
+        case Offer::Restored:
+            break;
+        case Offer::Failed:
             return false;
+        case Offer::Declined:
+            if (!createDatabase())
+                return false;
+            break;
+        }
     }
     WriteLog(QStringLiteral("Finished ValidateAppDataFolder"));
     return true;
@@ -189,10 +244,38 @@ bool StartSequence::createDatabase()
     return false;
 }
 
+StartSequence::Offer StartSequence::offerNewestBackup()
+{
+    // Backups beside a database without tables: the file went missing or
+    // was emptied. An empty database would push the good backups out.
+    if (!HasBackupFiles())
+        return Offer::Declined;
+    const QString newest = QFileInfo::exists(BackupFileName(0)) ? BackupFileName(0) : QString();
+    const QString question =
+        QStringLiteral("The %1 database in %2 has no tables, but there are backups of it. Do you wish to restore "
+                       "the database from the newest backup%3?")
+            .arg(Config().DatabaseName, QDir::toNativeSeparators(AppDataFolder()),
+                 newest.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(QFileInfo(newest).fileName()));
+    if (!Messages::confirm(question)) {
+        WriteLog(QStringLiteral("Restore declined, creating an empty database"));
+        return Offer::Declined;
+    }
+    QString schemaName;
+    if (!PopulateTableList(SchemaFile(), schemaName, TableList()) || !schemaHasEveryTable())
+        return Offer::Failed;
+    if (RestoreDatabase()) {
+        WriteLog(QStringLiteral("Database successfully restored"));
+        return Offer::Restored;
+    }
+    WriteLog(QStringLiteral("Unable to restore from backup"));
+    Messages::error(QStringLiteral("Unable to restore from backup, terminating."));
+    return Offer::Failed;
+}
+
 bool StartSequence::restoreAfterFailedValidation()
 {
     WriteLog(QStringLiteral("Table validation failure"));
-    if (!Messages::confirm(QStringLiteral(
+    if (!Messages::confirmDefaultNo(QStringLiteral(
             "Unable to validate database tables. Do you wish to restore the database from backup?"))) {
         WriteLog(QStringLiteral("Restore cancelled"));
         Messages::error(QStringLiteral("Restore cancelled, terminating."));

@@ -32,7 +32,12 @@ public:
     static QString mainProgramParameters();
 
 private:
+    enum class Offer { Restored, Declined, Failed };
+
     void status(const QString &text) const;
+    void resolveDatabaseName();
+    bool schemaHasEveryTable() const;
+    Offer offerNewestBackup();
     bool createDatabase();
     bool restoreAfterFailedValidation();
     bool updateStructure();

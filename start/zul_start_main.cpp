@@ -171,6 +171,15 @@ void TfrmZULStart::FormActivate()
         return;
     }
 
+    if (IsInstanceRunning(QStringLiteral("zul_dbutil"))) {
+        // The utility may be rewriting the database this moment.
+        Messages::information(QStringLiteral("The database utility is running, terminating startup program. "
+                                             "Close the database utility and start %1 again.")
+                                  .arg(QStringLiteral("Whistlebook")));
+        finish();
+        return;
+    }
+
     OpenLog();
     WriteLog(QStringLiteral("Whistlebook - %1").arg(PathForDisplay(executableFileName())));
     WriteLog(QStringLiteral("Program version: %1").arg(m_programVersion));

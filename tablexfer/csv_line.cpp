@@ -1,5 +1,7 @@
 #include "tablexfer/csv_line.h"
 
+#include <stdexcept>
+
 namespace tablexfer {
 
 namespace {
@@ -88,6 +90,7 @@ QStringView RecordReader::readField(bool keep)
     const qsizetype close = closingQuote();
     if (close < 0) // an unterminated quote is taken literally
         return readPlain();
+    requireFieldEnd(close);
     if (!keep) {
         m_pos = close + 1;
         return readPlain();
@@ -100,6 +103,33 @@ QStringView RecordReader::readField(bool keep)
     // valid while the list grows.
     m_unquoted << std::move(value);
     return m_unquoted.back();
+}
+
+void RecordReader::requireFieldEnd(qsizetype close) const
+{
+    // A quoted field may hold line breaks, but its closing quote ends the
+    // field. When a quote that spans lines is followed by more text, the
+    // field's own quote was never closed and a later field's quote was taken
+    // for it: the lines between would be swallowed.
+    const qsizetype after = close + 1;
+    if (after >= m_text.size() || m_text[after] == u',' || isLineBreak(m_text[after]))
+        return;
+    const QStringView quoted = m_text.sliced(m_pos, close - m_pos);
+    if (!quoted.contains(u'\n') && !quoted.contains(u'\r'))
+        return;
+    throw std::invalid_argument(
+        QStringLiteral("The quoted field that begins on line %1 is never closed.").arg(lineAt(m_pos)).toStdString());
+}
+
+qsizetype RecordReader::lineAt(qsizetype position) const
+{
+    const QStringView before = m_text.first(position);
+    qsizetype line = 1;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (before[i] == u'\n' || (before[i] == u'\r' && (i + 1 >= before.size() || before[i + 1] != u'\n')))
+            ++line;
+    }
+    return line;
 }
 
 qsizetype CountRecords(QStringView text)

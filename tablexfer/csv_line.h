@@ -12,7 +12,10 @@ namespace tablexfer {
 // quote runs to the closing quote, with doubled quotes standing for one and
 // line breaks kept; it is given without its quotes. Fields between commas
 // stay, even empty; the text after the last comma is a field only when it is
-// not empty; a record without a comma is one field.
+// not empty; a record without a comma is one field. A quoted field that
+// runs over a line break and whose closing quote is followed by more text
+// was never closed: reading it raises std::invalid_argument naming the line
+// on which it begins.
 class RecordReader
 {
 public:
@@ -29,6 +32,8 @@ private:
     void walkRecord(bool keep);
     void skipLineBreak();
     qsizetype closingQuote() const;
+    void requireFieldEnd(qsizetype close) const;
+    qsizetype lineAt(qsizetype position) const;
     QStringView readPlain();
     QStringView readField(bool keep);
 

@@ -59,8 +59,12 @@ QString engineErrorText(const EngineError &error)
 // file that holds binary data.
 std::optional<QString> decodeText(const QByteArray &bytes)
 {
-    if (bytes.contains('\0'))
-        return std::nullopt;
+    // Control characters other than tabs, line breaks and a DOS end-of-file
+    // mark do not occur in text.
+    for (const char c : bytes) {
+        if (uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\x1a')
+            return std::nullopt;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())

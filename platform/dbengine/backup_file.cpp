@@ -2,6 +2,7 @@
 // The format is described in maintenance.h.
 
 #include "platform/dbengine/database.h"
+#include "platform/dbengine/file_safety.h"
 #include "platform/dbengine/maintenance.h"
 #include "platform/dbengine/maintenance_support.h"
 
@@ -12,9 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 #include <zlib.h>
@@ -131,7 +130,10 @@ OpenedBackup ReadHeader(QFile &file)
         info.tables << BackupTableInfo{entry.value(QLatin1String("name")).toString(),
                                        entry.value(QLatin1String("rows")).toInteger()};
     }
-    if (info.imageSize <= 0)
+    // Deflate packs at most about 1032 bytes into one: a header that states
+    // more than that is not to be believed.
+    constexpr qint64 largestRatio = 1100;
+    if (info.imageSize <= 0 || info.imageSize / largestRatio > file.size())
         throw Damaged(path);
     opened.imageOffset = FixedHeaderSize + headerSize;
     return opened;
@@ -144,12 +146,52 @@ void OpenForReading(QFile &file)
                         file.errorString());
 }
 
+// Copies the whole of a file's database into an image file with SQLite's
+// backup API, a page batch at a time: one consistent state of the file,
+// whatever other connections write meanwhile.
+bool CopyPages(Connection &source, Connection &image, Progress &progress, int pagesPerStep = PagesPerStep,
+               int patience = 40)
+{
+    using Backup = std::unique_ptr<sqlite3_backup, int (*)(sqlite3_backup *)>;
+    const QString context = QStringLiteral("Backing up %1").arg(QDir::toNativeSeparators(source.filePath()));
+    Backup backup(sqlite3_backup_init(image.handle(), "main", source.handle(), "main"), sqlite3_backup_finish);
+    if (!backup)
+        throw image.error(sqlite3_errcode(image.handle()), context);
+    // Another connection writing the file makes a step wait a moment (50 ms
+    // a time, `patience` times); one that keeps it locked for longer fails
+    // the backup.
+    for (int waits = 0;;) {
+        const int rc = sqlite3_backup_step(backup.get(), pagesPerStep);
+        if (rc == SQLITE_DONE)
+            break;
+        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && ++waits < patience) {
+            sqlite3_sleep(50);
+            continue;
+        }
+        if (rc != SQLITE_OK) {
+            // Writing fails on the image's disk, reading on the source's:
+            // the message names the file whose disk is full or failing.
+            const int primary = rc & 0xff;
+            const bool writing = primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY
+                                 || primary == SQLITE_CANTOPEN;
+            throw (writing ? image : source).error(rc, context);
+        }
+        const int total = sqlite3_backup_pagecount(backup.get());
+        if (!progress.report(0, 40, total - sqlite3_backup_remaining(backup.get()), total))
+            return false;
+    }
+    const int rc = sqlite3_backup_finish(backup.release());
+    if (rc != SQLITE_OK)
+        throw image.error(rc, context);
+    return true;
+}
+
 // Copies the whole database into a new image file in one pass: page by page
-// with SQLite's backup API, a batch at a time, or, when the database has
-// free pages, rewritten compactly (VACUUM INTO), which saves compacting the
-// image afterwards. The image is a scratch file that is compressed into the
-// backup file afterwards, and that file alone is synced to disk: the image
-// needs neither a journal nor syncs of its own.
+// with SQLite's backup API, or, when the database has free pages, rewritten
+// compactly (VACUUM INTO), which saves compacting the image afterwards. The
+// image is a scratch file that is compressed into the backup file afterwards,
+// and that file alone is synced to disk: the image needs neither a journal
+// nor syncs of its own.
 bool CopyDatabase(Database &db, const QString &imagePath, Progress &progress)
 {
     Connection &source = db.connection();
@@ -169,31 +211,7 @@ bool CopyDatabase(Database &db, const QString &imagePath, Progress &progress)
     Connection image;
     image.open(imagePath);
     image.execute(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF"));
-    using Backup = std::unique_ptr<sqlite3_backup, int (*)(sqlite3_backup *)>;
-    Backup backup(sqlite3_backup_init(image.handle(), "main", source.handle(), "main"), sqlite3_backup_finish);
-    if (!backup)
-        throw image.error(sqlite3_errcode(image.handle()), QStringLiteral("Backing up %1").arg(db.filePath()));
-    // Another connection writing the file makes a step wait a moment; one
-    // that keeps it locked for longer fails the backup.
-    constexpr int patience = 40;
-    for (int waits = 0;;) {
-        const int rc = sqlite3_backup_step(backup.get(), PagesPerStep);
-        if (rc == SQLITE_DONE)
-            break;
-        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && ++waits < patience) {
-            sqlite3_sleep(50);
-            continue;
-        }
-        if (rc != SQLITE_OK)
-            throw source.error(rc, QStringLiteral("Backing up %1").arg(db.filePath()));
-        const int total = sqlite3_backup_pagecount(backup.get());
-        if (!progress.report(0, 40, total - sqlite3_backup_remaining(backup.get()), total))
-            return false;
-    }
-    const int rc = sqlite3_backup_finish(backup.release());
-    if (rc != SQLITE_OK)
-        throw image.error(rc, QStringLiteral("Backing up %1").arg(db.filePath()));
-    return true;
+    return CopyPages(source, image, progress);
 }
 
 // Leaves only the listed tables in the image, compacted; gives their row counts.
@@ -242,15 +260,53 @@ QByteArray HeaderBytes(const BackupInfo &info)
     return bytes;
 }
 
-void Write(QSaveFile &out, const char *data, qint64 size)
+void Write(QFile &out, const char *data, qint64 size)
 {
     if (out.write(data, size) != size)
         throw FileError(ErrorCode::IoError, QStringLiteral("Unable to write the backup file %1"), out.fileName(),
                         out.errorString());
 }
 
+// Writes what is buffered and closes the file, then puts its data on the
+// disk: a full disk or a failing device is found here, not after the rename.
+void Finish(QFile &out)
+{
+    const QString path = out.fileName();
+    if (!out.flush())
+        throw FileError(ErrorCode::IoError, QStringLiteral("Unable to write the backup file %1"), path,
+                        out.errorString());
+    out.close();
+    if (out.error() != QFileDevice::NoError)
+        throw FileError(ErrorCode::IoError, QStringLiteral("Unable to write the backup file %1"), path,
+                        out.errorString());
+    SyncFile(path);
+}
+
+// A file being written under a temporary name, removed unless kept.
+class PartialFile
+{
+public:
+    explicit PartialFile(QString path)
+        : m_path(std::move(path))
+    {
+    }
+    ~PartialFile()
+    {
+        if (!m_kept)
+            QFile::remove(m_path);
+    }
+    PartialFile(const PartialFile &) = delete;
+    PartialFile &operator=(const PartialFile &) = delete;
+    const QString &path() const { return m_path; }
+    void keep() { m_kept = true; }
+
+private:
+    QString m_path;
+    bool m_kept = false;
+};
+
 // Compresses the image into the backup file after its header.
-bool WriteCompressed(QFile &image, QSaveFile &out, int level, Progress &progress)
+bool WriteCompressed(QFile &image, QFile &out, int level, Progress &progress)
 {
     ZStream z;
     if (deflateInit(&z.stream, level) != Z_OK)
@@ -269,7 +325,8 @@ bool WriteCompressed(QFile &image, QSaveFile &out, int level, Progress &progress
         do {
             z.stream.next_out = reinterpret_cast<Bytef *>(output.data());
             z.stream.avail_out = uInt(output.size());
-            deflate(&z.stream, flush);
+            if (deflate(&z.stream, flush) == Z_STREAM_ERROR)
+                throw EngineError(ErrorCode::General, QStringLiteral("Unable to compress the backup"));
             Write(out, output.constData(), output.size() - z.stream.avail_out);
         } while (z.stream.avail_out == 0);
         if (!progress.report(45, 99, done, total))
@@ -278,18 +335,19 @@ bool WriteCompressed(QFile &image, QSaveFile &out, int level, Progress &progress
     return true;
 }
 
-// Unpacks the image of a backup file into a file; false when cancelled.
-bool WriteImage(QFile &backup, const OpenedBackup &opened, const QString &imagePath, Progress &progress)
+// Inflates the image of a backup file, handing each piece to `sink`, and
+// stops as soon as it would grow beyond the size its header states: a
+// damaged or crafted file never fills the disk. Raises Damaged unless the
+// stream ends, checksum intact, at exactly that size; false when cancelled.
+bool InflateImage(QFile &backup, const OpenedBackup &opened, const std::function<void(const char *, qint64)> &sink,
+                  Progress &progress)
 {
-    QFile image(imagePath);
-    if (!image.open(QIODevice::WriteOnly))
-        throw FileError(ErrorCode::CannotOpen, QStringLiteral("Unable to unpack the backup into %1"), imagePath,
-                        image.errorString());
     ZStream z;
     if (inflateInit(&z.stream) != Z_OK)
         throw EngineError(ErrorCode::General, QStringLiteral("Unable to start reading the backup"));
     backup.seek(opened.imageOffset);
     const qint64 total = backup.size() - opened.imageOffset;
+    const qint64 expected = opened.info.imageSize;
     QByteArray output(ChunkSize, Qt::Uninitialized);
     int rc = Z_OK;
     while (rc != Z_STREAM_END) {
@@ -304,63 +362,104 @@ bool WriteImage(QFile &backup, const OpenedBackup &opened, const QString &imageP
             rc = inflate(&z.stream, Z_NO_FLUSH);
             if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
                 throw Damaged(backup.fileName());
-            const qint64 produced = output.size() - z.stream.avail_out;
-            if (image.write(output.constData(), produced) != produced)
-                throw FileError(ErrorCode::IoError, QStringLiteral("Unable to unpack the backup into %1"),
-                                imagePath, image.errorString());
+            if (qint64(z.stream.total_out) > expected)
+                throw Damaged(backup.fileName());
+            sink(output.constData(), output.size() - z.stream.avail_out);
         } while (z.stream.avail_out == 0 && rc != Z_STREAM_END);
         if (!progress.report(0, 40, backup.pos() - opened.imageOffset, total))
             return false;
     }
-    if (qint64(z.stream.total_out) != opened.info.imageSize || !image.flush())
+    if (qint64(z.stream.total_out) != expected)
         throw Damaged(backup.fileName());
     return true;
 }
 
-// The definitions and counter of one table of a backup image.
+// Unpacks the image of a backup file into a file; false when cancelled.
+bool WriteImage(QFile &backup, const OpenedBackup &opened, const QString &imagePath, Progress &progress)
+{
+    QFile image(imagePath);
+    if (!image.open(QIODevice::WriteOnly))
+        throw FileError(ErrorCode::CannotOpen, QStringLiteral("Unable to unpack the backup into %1"), imagePath,
+                        image.errorString());
+    const auto write = [&](const char *data, qint64 size) {
+        if (image.write(data, size) != size)
+            throw FileError(ErrorCode::IoError, QStringLiteral("Unable to unpack the backup into %1"), imagePath,
+                            image.errorString());
+    };
+    if (!InflateImage(backup, opened, write, progress))
+        return false;
+    if (!image.flush())
+        throw FileError(ErrorCode::IoError, QStringLiteral("Unable to unpack the backup into %1"), imagePath,
+                        image.errorString());
+    return true;
+}
+
+// One table of a backup image that matches the definition to restore.
 struct ImageTable
 {
-    QString name;
-    QString createSql;
-    QStringList indexSql;
+    TableDef def;
+    QString storedName;  // its name in the image
     qint64 counter = 0;
 };
 
-QList<ImageTable> ReadImageTables(const QString &imagePath, const QString &backupFile, const QStringList &tables)
+// The tables of the image that are to be restored. The image must hold each
+// with exactly the fields of its definition (names, types, sizes, required
+// flags); nothing of the image's own definitions is ever run.
+QList<ImageTable> ReadImageTables(const QString &imageFolder, const QString &backupFile,
+                                  const QList<TableDef> &tables)
 {
-    Connection image;
+    Database image(imageFolder, QStringLiteral("image"));
+    QHash<QString, qint64> counters;
+    QStringList names;
     try {
-        image.openReadOnly(imagePath);
-        if (Scalar(image, QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok"))
+        image.open();
+        if (Scalar(image.connection(), QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok"))
             throw Damaged(backupFile);
+        counters = Counters(image.connection(), QStringLiteral("main"));
+        names = image.tableNames();
     } catch (const EngineError &error) {
         if (error.errorCode() == ErrorCode::NotADatabase || error.errorCode() == ErrorCode::Corrupt)
             throw Damaged(backupFile);
         throw;
     }
-    const QList<SchemaObject> objects = SchemaObjects(image, QStringLiteral("main"));
-    const QHash<QString, qint64> counters = Counters(image, QStringLiteral("main"));
     QList<ImageTable> found;
-    for (const QString &table : tables) {
-        ImageTable entry;
-        for (const SchemaObject &object : objects) {
-            if (object.type == QLatin1String("table") && object.name.compare(table, Qt::CaseInsensitive) == 0) {
-                entry.name = object.name;
-                entry.createSql = object.sql;
-            }
-        }
-        if (entry.name.isEmpty())
+    for (const TableDef &def : tables) {
+        const auto stored = std::find_if(names.cbegin(), names.cend(), [&](const QString &name) {
+            return name.compare(def.name, Qt::CaseInsensitive) == 0;
+        });
+        if (stored == names.cend())
             throw FileError(ErrorCode::TableNotFound,
-                            QStringLiteral("The backup file %1 holds no table %2").arg(QStringLiteral("%1"), table),
+                            QStringLiteral("The backup file %1 holds no table %2").arg(QStringLiteral("%1"), def.name),
                             backupFile);
-        for (const SchemaObject &object : objects) {
-            if (object.type == QLatin1String("index") && object.table == entry.name)
-                entry.indexSql << object.sql;
+        QList<FieldDef> fields;
+        try {
+            fields = image.tableDef(*stored).fields;
+        } catch (const EngineError &error) {
+            if (error.errorCode() != ErrorCode::InvalidDefinition)
+                throw;
         }
-        entry.counter = counters.value(entry.name.toLower());
-        found << entry;
+        const bool same = std::equal(fields.cbegin(), fields.cend(), def.fields.cbegin(), def.fields.cend(),
+                                     [](const FieldDef &a, const FieldDef &b) {
+                                         return a.name.compare(b.name, Qt::CaseInsensitive) == 0 && a.type == b.type
+                                                && a.size == b.size && a.required == b.required;
+                                     });
+        if (!same)
+            throw FileError(ErrorCode::InvalidDefinition,
+                            QStringLiteral("The table %2 of the backup file %1 does not have the fields of the "
+                                           "table %2 of this database")
+                                .arg(QStringLiteral("%1"), def.name),
+                            backupFile);
+        found << ImageTable{def, *stored, counters.value(stored->toLower())};
     }
     return found;
+}
+
+QString ColumnList(const TableDef &def)
+{
+    QStringList columns;
+    for (const FieldDef &field : def.fields)
+        columns << QuoteIdentifier(field.name);
+    return columns.join(QStringLiteral(", "));
 }
 
 QStringList Deduplicated(const QStringList &tables)
@@ -373,14 +472,16 @@ QStringList Deduplicated(const QStringList &tables)
     return unique;
 }
 
-QTemporaryDir WorkFolder()
+QList<TableDef> Deduplicated(const QList<TableDef> &tables)
 {
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/zul_maintenance_XXXXXX"));
-    if (!folder.isValid())
-        throw EngineError(ErrorCode::CannotOpen, QStringLiteral("Unable to create a working folder in %1 (%2)")
-                                                     .arg(QDir::toNativeSeparators(QDir::tempPath()),
-                                                          folder.errorString()));
-    return folder;
+    QList<TableDef> unique;
+    QStringList names;
+    for (const TableDef &table : tables) {
+        if (!names.contains(table.name, Qt::CaseInsensitive))
+            unique << table;
+        names << table.name;
+    }
+    return unique;
 }
 
 } // namespace
@@ -409,7 +510,7 @@ Completion BackupTables(Database &db, const QString &backupFile, const QStringLi
         stored << StoredTableName(db.connection(), QStringLiteral("main"), table);
 
     Progress steps(progress);
-    QTemporaryDir work = WorkFolder();
+    WorkFolder work;
     const QString imagePath = work.filePath(QStringLiteral("image.db"));
     BackupInfo info;
     info.description = description;
@@ -431,21 +532,46 @@ Completion BackupTables(Database &db, const QString &backupFile, const QStringLi
         throw FileError(ErrorCode::CannotOpen, QStringLiteral("Unable to read the backup image %1"), imagePath,
                         image.errorString());
     info.imageSize = image.size();
-    QSaveFile out(backupFile);
-    if (!out.open(QIODevice::WriteOnly))
+    // The new file takes the old one's name only once it is complete, on the
+    // disk and reads back as a backup: until then the old file stays as it was.
+    PartialFile partial(PartialBackupFileName(backupFile));
+    QFile out(partial.path());
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw FileError(ErrorCode::CannotOpen, QStringLiteral("Unable to write the backup file %1"), backupFile,
                         out.errorString());
     const QByteArray header = HeaderBytes(info);
     Write(out, header.constData(), header.size());
-    if (!WriteCompressed(image, out, compressionLevel, steps)) {
-        out.cancelWriting();
+    if (!WriteCompressed(image, out, compressionLevel, steps))
         return Completion::Cancelled;
-    }
-    if (!out.commit())
-        throw FileError(ErrorCode::IoError, QStringLiteral("Unable to write the backup file %1"), backupFile,
-                        out.errorString());
+    Finish(out);
+    const BackupInfo written = VerifyBackupFile(partial.path());
+    if (written.tableNames() != info.tableNames() || written.imageSize != info.imageSize)
+        throw Damaged(partial.path());
+    ReplaceFile(partial.path(), backupFile);
+    partial.keep();
     steps.report(0, 100, 1, 1);
     return Completion::Finished;
+}
+
+void SnapshotDatabaseFile(const QString &databaseFile, const QString &snapshotFile)
+{
+    Connection source;
+    source.open(databaseFile);
+    Connection snapshot;
+    snapshot.open(snapshotFile);
+    // All pages in one step, under one read lock: another process that keeps
+    // writing would otherwise restart a copy taken piece by piece. A program
+    // that commits one change after another leaves the file free for a
+    // moment now and then: wait up to ten seconds for one.
+    Progress none({});
+    CopyPages(source, snapshot, none, -1, 200);
+    snapshot.close();
+    SyncFile(snapshotFile);
+}
+
+QString PartialBackupFileName(const QString &backupFile)
+{
+    return backupFile + QStringLiteral(".partial");
 }
 
 BackupInfo ReadBackupInfo(const QString &backupFile)
@@ -455,7 +581,17 @@ BackupInfo ReadBackupInfo(const QString &backupFile)
     return ReadHeader(file).info;
 }
 
-Completion RestoreTables(Database &db, const QString &backupFile, const QStringList &tables,
+BackupInfo VerifyBackupFile(const QString &backupFile)
+{
+    QFile file(backupFile);
+    OpenForReading(file);
+    const OpenedBackup opened = ReadHeader(file);
+    Progress none({});
+    InflateImage(file, opened, [](const char *, qint64) {}, none);
+    return opened.info;
+}
+
+Completion RestoreTables(Database &db, const QString &backupFile, const QList<TableDef> &tables,
                          const ProgressCallback &progress)
 {
     if (!db.isOpen())
@@ -467,11 +603,12 @@ Completion RestoreTables(Database &db, const QString &backupFile, const QStringL
     OpenForReading(file);
     const OpenedBackup opened = ReadHeader(file);
     Progress steps(progress);
-    QTemporaryDir work = WorkFolder();
-    const QString imagePath = work.filePath(QStringLiteral("image.db"));
+    WorkFolder work;
+    const QString imageFolder = work.filePath(QString());
+    const QString imagePath = Database::filePathFor(imageFolder, QStringLiteral("image"));
     if (!WriteImage(file, opened, imagePath, steps))
         return Completion::Cancelled;
-    const QList<ImageTable> restored = ReadImageTables(imagePath, backupFile, Deduplicated(tables));
+    const QList<ImageTable> restored = ReadImageTables(imageFolder, backupFile, Deduplicated(tables));
 
     Connection &connection = db.connection();
     db.releaseStatements();
@@ -482,17 +619,16 @@ Completion RestoreTables(Database &db, const QString &backupFile, const QStringL
         const QHash<QString, qint64> counters = Counters(connection, QStringLiteral("main"));
         for (int i = 0; i < restored.size(); ++i) {
             const ImageTable &table = restored[i];
-            if (db.tableExists(table.name))
-                db.deleteTable(table.name);
-            connection.execute(table.createSql);
-            Run(connection, QStringLiteral("INSERT INTO main.%1 SELECT * FROM zul_restore.%1")
-                                .arg(QuoteIdentifier(table.name)));
-            for (const QString &index : table.indexSql)
-                connection.execute(index);
-            const qint64 counter = std::max(table.counter, counters.value(table.name.toLower()));
+            if (db.tableExists(table.def.name))
+                db.deleteTable(table.def.name);
+            db.createTable(table.def);
+            const QString columns = ColumnList(table.def);
+            Run(connection, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM zul_restore.%3")
+                                .arg(QuoteIdentifier(table.def.name), columns, QuoteIdentifier(table.storedName)));
+            const qint64 counter = std::max(table.counter, counters.value(table.def.name.toLower()));
             if (counter > 0)
-                RaiseCounter(connection, QStringLiteral("main"), table.name, counter);
-            changed.insert(table.name);
+                RaiseCounter(connection, QStringLiteral("main"), table.def.name, counter);
+            changed.insert(table.def.name);
             if (!steps.report(40, 99, i + 1, restored.size()))
                 return Completion::Cancelled;
         }

@@ -1,6 +1,7 @@
 #include "platform/dbengine/maintenance.h"
 
 #include "platform/dbengine/database.h"
+#include "platform/dbengine/file_safety.h"
 #include "platform/dbengine/maintenance_support.h"
 
 #include <QDir>
@@ -101,14 +102,6 @@ std::set<qint64> ReachableRowIds(Connection &connection, const QString &schema, 
     return ids;
 }
 
-QString FreeFileName(const QString &base)
-{
-    QString candidate = base;
-    for (int n = 1; QFileInfo::exists(candidate); ++n)
-        candidate = base + QString::number(n);
-    return candidate;
-}
-
 // Copies the rows of a table of the attached file "damaged" into the same
 // table of the connection's own file: all at once when every row reads,
 // otherwise row by row, skipping the rows that cannot be read back. Gives
@@ -139,19 +132,11 @@ std::pair<qint64, qint64> CopyRows(Connection &target, const SchemaObject &table
     return {kept, lost};
 }
 
-// Writes a new file with every object of the damaged file defined as before
-// and every readable row; gives the rows kept and lost of `table`.
-std::pair<qint64, qint64> WriteRebuiltFile(const QString &damagedFile, const QString &rebuiltFile,
-                                           const QString &table)
+// Creates every object of the damaged file in the target as it was defined
+// and copies every readable row; gives the rows kept and lost of `table`.
+std::pair<qint64, qint64> CopyObjects(Connection &target, const QList<SchemaObject> &objects,
+                                      const QHash<QString, qint64> &counters, const QString &table)
 {
-    Connection target;
-    target.open(rebuiltFile);
-    // A scratch file until it is complete: no need to survive a crash.
-    target.execute(QStringLiteral("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF"));
-    AttachedFile source(target, damagedFile, QStringLiteral("damaged"));
-    const QList<SchemaObject> objects = SchemaObjects(target, QStringLiteral("damaged"));
-    const QHash<QString, qint64> counters = Counters(target, QStringLiteral("damaged"));
-
     std::pair<qint64, qint64> result{0, 0};
     for (const SchemaObject &object : objects) {
         if (object.type != QLatin1String("table"))
@@ -175,6 +160,28 @@ std::pair<qint64, qint64> WriteRebuiltFile(const QString &damagedFile, const QSt
     return result;
 }
 
+// Writes the rebuilt file of a damaged one and puts it on the disk; gives
+// the rows kept and lost of `table`.
+std::pair<qint64, qint64> WriteRebuiltFile(const QString &damagedFile, const QString &rebuiltFile,
+                                           const QString &table)
+{
+    std::pair<qint64, qint64> result;
+    {
+        Connection target;
+        target.open(rebuiltFile);
+        // Synced as a whole once complete: no journal needed while it is written.
+        target.execute(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF"));
+        AttachedFile source(target, damagedFile, QStringLiteral("damaged"));
+        result = CopyObjects(target, SchemaObjects(target, QStringLiteral("damaged")),
+                             Counters(target, QStringLiteral("damaged")), table);
+    }
+    SyncFile(rebuiltFile);
+    return result;
+}
+
+// Replaces the damaged file by a rebuilt one. The damaged file is kept
+// under another name first, and the rebuilt one takes its name in one
+// step: a crash at any moment leaves the database file, damaged or rebuilt.
 void RebuildFile(Database &db, const QString &table, RepairReport &report)
 {
     const QString file = db.filePath();
@@ -182,25 +189,17 @@ void RebuildFile(Database &db, const QString &table, RepairReport &report)
     db.close();
     try {
         std::tie(report.rowsKept, report.rowsLost) = WriteRebuiltFile(file, rebuilt, table);
+        report.damagedCopy = KeepDatabaseFileCopy(file);
+        // The closed file's journal files are spent; none may meet the new file.
+        for (const QString &companion : CompanionFiles(file))
+            QFile::remove(companion);
+        ReplaceFile(rebuilt, file);
     } catch (...) {
         QFile::remove(rebuilt);
         db.open();
         throw;
     }
-    const QString damaged = FreeFileName(file + QStringLiteral(".damaged"));
-    if (!QFile::rename(file, damaged)) {
-        QFile::remove(rebuilt);
-        db.open();
-        throw EngineError(ErrorCode::IoError, QStringLiteral("Unable to set the damaged file %1 aside").arg(file));
-    }
-    if (!QFile::rename(rebuilt, file)) {
-        QFile::rename(damaged, file);
-        db.open();
-        throw EngineError(ErrorCode::IoError,
-                          QStringLiteral("Unable to put the rebuilt file %1 in place of %2").arg(rebuilt, file));
-    }
     report.fileRebuilt = true;
-    report.damagedCopy = damaged;
     db.open();
 }
 

@@ -30,6 +30,7 @@
 // A file that does not start with the magic is not a backup; a file of a
 // higher format version is refused; both before anything is changed.
 
+#include "platform/dbengine/definitions.h"
 #include "platform/dbengine/engine_error.h"
 
 #include <QDateTime>
@@ -94,8 +95,11 @@ struct RepairReport
 //     before and every readable row (rows of the damaged table are found by
 //     a forward and backward scan and through each of its indexes, and read
 //     one by one, so only rows on unreadable pages are lost), auto-increment
-//     counters kept. The rebuilt file replaces the damaged one, which is kept
-//     as <file>.damaged; the database is reopened (open cursors are closed).
+//     counters kept. The rebuilt file is synced to the disk; the damaged one
+//     is kept as <file>.damaged (a second name for it, or a copy) and the
+//     rebuilt one then takes the file's name in one step, so a crash at any
+//     moment leaves a database file; the database is reopened (open cursors
+//     are closed). rowsLost tells the caller how many rows were dropped.
 // A table that verifies is left alone (repaired = true, nothing rebuilt).
 RepairReport RepairTable(Database &db, const QString &table);
 
@@ -129,8 +133,11 @@ struct BackupInfo
 };
 
 // Writes the listed tables (their definitions, indexes, rows and
-// auto-increment counters, one consistent snapshot) into one backup file,
-// replacing the file only when the new one is complete. Raises
+// auto-increment counters, one consistent snapshot) into one backup file.
+// The new file is written under PartialBackupFileName, every write checked,
+// synced to the disk and read back in full (VerifyBackupFile); only then does
+// it replace the file in one step, so an existing file stays intact when the
+// backup fails or the program is killed. Raises
 // TableNotFound before writing when a listed table is missing, InvalidValue
 // for a compression level outside 0 to 9, and the file's error when it
 // cannot be written. Progress: reading the tables, then compressing.
@@ -138,21 +145,38 @@ Completion BackupTables(Database &db, const QString &backupFile, const QStringLi
                         const QString &description, int compressionLevel,
                         const ProgressCallback &progress = {});
 
+// The name under which BackupTables writes a backup until it is complete.
+QString PartialBackupFileName(const QString &backupFile);
+
 // The header of a backup file. Raises NotADatabase for a file that is not a
 // backup, General for a backup of a newer format, CannotOpen/IoError when it
 // cannot be read.
 BackupInfo ReadBackupInfo(const QString &backupFile);
+// Reads a whole backup file: its header, and its image inflated to exactly
+// the size the header states with an intact checksum; gives the header.
+// Raises as ReadBackupInfo, and Corrupt for a damaged image.
+BackupInfo VerifyBackupFile(const QString &backupFile);
 
-// Replaces the listed tables of the database by those of the backup file,
-// all in one transaction: definitions, indexes and rows as backed up. Auto-
+// Replaces the tables of the database by those of the backup file, all in
+// one transaction: each table is created from the definition given (never
+// from anything the file holds) and receives the backed-up rows. The file
+// must hold each table with exactly the fields of its definition; one that
+// differs is refused (InvalidDefinition). Inflating the image stops at the
+// size its header states. Auto-
 // increment counters never go back: each becomes the higher of the current
 // and the backed-up one, so no key handed out before is handed out again.
 // Tables of the database that are not listed are left alone. Raises (and
 // changes nothing) when the file is not a readable backup of this or an
 // older format, is damaged, or lacks a listed table. Open cursors on the
 // restored tables are closed. Progress: unpacking, then replacing tables.
-Completion RestoreTables(Database &db, const QString &backupFile, const QStringList &tables,
+Completion RestoreTables(Database &db, const QString &backupFile, const QList<TableDef> &tables,
                          const ProgressCallback &progress = {});
+
+// Copies a database file as one consistent state (SQLite's backup API, so a
+// connection writing it meanwhile and its journal or WAL are accounted for)
+// into a new file, synced to the disk. Raises the engine's error when the
+// file cannot be read as a database.
+void SnapshotDatabaseFile(const QString &databaseFile, const QString &snapshotFile);
 
 // ---- The engine's lock file -----------------------------------------------
 

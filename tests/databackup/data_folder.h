@@ -10,6 +10,18 @@
 
 #include <sqlite3.h>
 
+// The bytes of a file as archived, with a database file's change counters
+// left out: the archive holds a snapshot of the database, a page-for-page
+// copy whose header counts its own changes.
+inline QByteArray ArchivedContent(const QString &name, QByteArray bytes)
+{
+    if (name.endsWith(QStringLiteral(".db")) && bytes.size() >= 100) {
+        bytes.replace(24, 4, QByteArray(4, '\0'));  // file change counter
+        bytes.replace(92, 4, QByteArray(4, '\0'));  // version-valid-for number
+    }
+    return bytes;
+}
+
 // Fills the folder and returns the bytes of every file by its name in an
 // archive of the folder's entries.
 inline QMap<QString, QByteArray> CreateDataFolder(const QString &folder)

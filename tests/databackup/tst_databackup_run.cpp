@@ -142,7 +142,7 @@ void TestDataBackupRun::automaticRunOnADisplay()
     const QMap<QString, ZipEntryRead> read = ReadZip(archive);
     QCOMPARE(read.keys(), contents.keys());
     for (auto it = contents.cbegin(); it != contents.cend(); ++it)
-        QCOMPARE(read.value(it.key()).data, it.value());
+        QCOMPARE(ArchivedContent(it.key(), read.value(it.key()).data), ArchivedContent(it.key(), it.value()));
 
     const QStringList log = logLines();
     const QString source = m_dataFolder + u'/';

@@ -279,7 +279,8 @@ void TestSchemaFile::createOneTable_data()
     QTest::newRow("not in the file") << "zul_nothing" << false << true << QStringList();
     QTest::newRow("already there") << "zul_games" << true << false
                                    << QStringList{"Unable to create table, the zul_games table already exists",
-                                                  "Error processing table node %1"};
+                                                  "Error processing table node %1 (the zul_games table of "
+                                                  "the schema file %2)"};
 }
 
 void TestSchemaFile::createOneTable()
@@ -296,7 +297,7 @@ void TestSchemaFile::createOneTable()
     QStringList sorted = TableDefinitionNames();
     sorted.sort();
     if (!messages.isEmpty())
-        messages.back() = messages.back().arg(sorted.indexOf("zul_games"));
+        messages.back() = messages.back().arg(sorted.indexOf("zul_games")).arg(m_fx.schemaFile());
     QCOMPARE(m_fx.messages, messages);
 
     dbengine::Database db(folder, "ZUL");

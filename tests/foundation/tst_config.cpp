@@ -38,6 +38,8 @@ private slots:
     void unreadableValueTakesDefault_data();
     void unreadableValueTakesDefault();
     void failedWriteIsReportedAndWritingGoesOn();
+    void backupsKeptWithinPreferencesLimit_data();
+    void backupsKeptWithinPreferencesLimit();
     void lastVersionAndLastRan();
 
 private:
@@ -328,13 +330,39 @@ void TestConfig::failedWriteIsReportedAndWritingGoesOn()
     WriteConfiguration();
     QVERIFY(QDir().rmdir(location));
 
-    QVERIFY(!m_messages.isEmpty());
-    const QString prefix = QStringLiteral("Unable to read from system registry, process reported: ");
-    for (const QString &message : std::as_const(m_messages))
-        QVERIFY2(message.startsWith(prefix), qPrintable(message));
+    // One message for the run, with the verb that says what failed; the
+    // values after it are still tried, and each failure is logged.
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.front().startsWith(
+                 QStringLiteral("Unable to write to system registry, process reported: ")),
+             qPrintable(m_messages.front()));
     QVERIFY(m_messages.front().contains("CurrentSchema"));
-    QVERIFY(m_messages.back().contains("ReportHeadingFontSize"));
-    QVERIFY(logLines().back().endsWith(" - Finished writing configuration"));
+    const QStringList log = logLines();
+    QVERIFY(std::any_of(log.cbegin(), log.cend(), [](const QString &line) {
+        return line.contains("ReportHeadingFontSize could not be written");
+    }));
+    QVERIFY(log.back().endsWith(" - Finished writing configuration"));
+}
+
+void TestConfig::backupsKeptWithinPreferencesLimit_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("read");
+    QTest::newRow("within") << 7 << 7;
+    QTest::newRow("none") << 0 << 0;
+    QTest::newRow("huge") << 2000000000 << 10;
+    QTest::newRow("negative") << -5 << 0;
+}
+
+void TestConfig::backupsKeptWithinPreferencesLimit()
+{
+    // A stored number far beyond what Preferences allows would make every
+    // scheduled backup walk through that many file names.
+    QFETCH(int, stored);
+    QFETCH(int, read);
+    QVERIFY(store().write(QStringLiteral("AutomaticBackupNumFiles"), stored));
+    ReadConfiguration();
+    QCOMPARE(Config().AutomaticBackupNumFiles, read);
 }
 
 void TestConfig::lastVersionAndLastRan()

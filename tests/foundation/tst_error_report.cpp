@@ -16,6 +16,8 @@ class TestErrorReport : public QObject
 private slots:
     void escapingExceptionIsShownAndProgramGoesOn();
     void messagesKindsAndAnswers();
+    void enterAnswersOnlyHarmlessQuestions_data();
+    void enterAnswersOnlyHarmlessQuestions();
 };
 
 void TestErrorReport::escapingExceptionIsShownAndProgramGoesOn()
@@ -58,6 +60,28 @@ void TestErrorReport::messagesKindsAndAnswers()
                                         MessageKind::Information, MessageKind::Confirmation,
                                         MessageKind::Confirmation}));
     Messages::setAnswerer({});
+}
+
+void TestErrorReport::enterAnswersOnlyHarmlessQuestions_data()
+{
+    QTest::addColumn<bool>("replacesRecords");
+    QTest::newRow("ordinary question") << false;
+    QTest::newRow("question that replaces records") << true;
+}
+
+void TestErrorReport::enterAnswersOnlyHarmlessQuestions()
+{
+    // A real box: Enter gives the default answer, which for a question whose
+    // Yes replaces or deletes the official's records is No.
+    QFETCH(bool, replacesRecords);
+    QTimer::singleShot(0, this, [] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    const bool answer = replacesRecords ? Messages::confirmDefaultNo("Restore the backup over your records?")
+                                        : Messages::confirm("Go on?");
+    QCOMPARE(answer, !replacesRecords);
 }
 
 int main(int argc, char **argv)

@@ -20,7 +20,8 @@ class TestStartWindow : public QObject
 private slots:
     void initTestCase();
     void windowAsShown();
-    void mainProgramRunning();
+    void otherProgramRunning_data();
+    void otherProgramRunning();
 
 private:
     QList<QPair<MessageKind, QString>> m_messages;
@@ -61,10 +62,27 @@ void TestStartWindow::windowAsShown()
     QCOMPARE(shot.pixelColor(2, 2), QColor(Qt::white));
 }
 
-void TestStartWindow::mainProgramRunning()
+void TestStartWindow::otherProgramRunning_data()
 {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("main program") << QStringLiteral("zul_main")
+                                  << QStringLiteral("The Whistlebook program is already running, terminating startup "
+                                                    "program.");
+    // The utility may be rewriting the database: its lock is never damage.
+    QTest::newRow("database utility") << QStringLiteral("zul_dbutil")
+                                      << QStringLiteral("The database utility is running, terminating startup "
+                                                        "program. Close the database utility and start Whistlebook "
+                                                        "again.");
+}
+
+void TestStartWindow::otherProgramRunning()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, message);
+    m_messages.clear();
     QProcess mainProgram;
-    mainProgram.start(qEnvironmentVariable("INSTANCE_HOLDER"), {QStringLiteral("zul_main")});
+    mainProgram.start(qEnvironmentVariable("INSTANCE_HOLDER"), {program});
     QVERIFY(mainProgram.waitForReadyRead(10000));
     QCOMPARE(mainProgram.readLine().trimmed(), QByteArray("first"));
 
@@ -73,8 +91,7 @@ void TestStartWindow::mainProgramRunning()
     QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages.first().first, MessageKind::Information);
-    QCOMPARE(m_messages.first().second,
-             QStringLiteral("The Whistlebook program is already running, terminating startup program."));
+    QCOMPARE(m_messages.first().second, message);
     QVERIFY2(!IsLogOpen(), "the log is opened only after the first checks pass");
     QVERIFY(!QFileInfo::exists(LogFilePath()));
 

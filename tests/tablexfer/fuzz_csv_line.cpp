@@ -7,11 +7,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QList<QStringList> records = SplitAll(text);
+    QList<QStringList> records;
+    try {
+        records = SplitAll(text);
+    } catch (const std::invalid_argument &) {
+        // A quote that is never closed refuses the whole text; counting
+        // meets the same quote.
+        try {
+            tablexfer::CountRecords(text);
+        } catch (const std::invalid_argument &) {
+            return 0;
+        }
+        std::abort();
+    }
     if (tablexfer::CountRecords(text) != records.size())
         std::abort();
     qsizetype characters = 0;

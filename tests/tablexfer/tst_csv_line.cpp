@@ -10,6 +10,8 @@ private slots:
     void split();
     void quote_data();
     void quote();
+    void unclosedQuoteNamesItsLine_data();
+    void unclosedQuoteNamesItsLine();
 };
 
 void TestCsvLine::split_data()
@@ -62,6 +64,34 @@ void TestCsvLine::quote()
     tablexfer::AppendValue(line, value);
     QCOMPARE(line, "x," + written);
     QCOMPARE(SplitAll(JoinLine({value, "end"})), (QList<QStringList>{{value, "end"}}));
+}
+
+void TestCsvLine::unclosedQuoteNamesItsLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");
+    // The quote opened on one line is never closed; a later field's quote
+    // would otherwise close it and swallow the lines between.
+    QTest::newRow("LF") << "a,b\n\"Smith, J,42\nc,d\n\"e\",f\n" << 2;
+    QTest::newRow("CR LF") << "a\r\nb\r\n\"open\r\nx,\"y\"\r\n" << 3;
+}
+
+void TestCsvLine::unclosedQuoteNamesItsLine()
+{
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    const QString expected = QStringLiteral("The quoted field that begins on line %1 is never closed.").arg(line);
+    for (const bool counting : {false, true}) {
+        try {
+            if (counting)
+                tablexfer::CountRecords(text);
+            else
+                SplitAll(text);
+            QFAIL("an unclosed quote swallowed the lines after it");
+        } catch (const std::invalid_argument &error) {
+            QCOMPARE(QString::fromStdString(error.what()), expected);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCsvLine)

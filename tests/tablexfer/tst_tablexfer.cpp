@@ -402,6 +402,8 @@ void TestTableXfer::unreadableInput_data()
     QTest::newRow("missing file") << QByteArray() << false << "Specified import file (missing.csv) does not exist.";
     QTest::newRow("binary file") << QByteArray("PK\x03\x04\0\0binary", 12) << true
                                  << "Specified import file (%1) is not a text file.";
+    QTest::newRow("binary without zero bytes") << QByteArray("\x7f" "ELF\x02\x01\x01\x03\xfe\xff\x10", 11) << true
+                                               << "Specified import file (%1) is not a text file.";
 }
 
 void TestTableXfer::unreadableInput()

@@ -516,7 +516,7 @@ void TestMaintenance::restoreGivesBackExactRows()
     open.open();
 
     QList<int> restoreSteps;
-    QCOMPARE(RestoreTables(*m_db, backupPath(), {QStringLiteral("ITEMS")},
+    QCOMPARE(RestoreTables(*m_db, backupPath(), {ItemsDef()},
                            [&](int percent) {
                                restoreSteps << percent;
                                return true;
@@ -556,7 +556,7 @@ void TestMaintenance::compressionLevels()
     else
         QVERIFY(fileSize * 4 < info.imageSize);
     Execute(*m_db, QStringLiteral("DELETE FROM items"));
-    QCOMPARE(RestoreTables(*m_db, backupPath(), {QStringLiteral("items")}), Completion::Finished);
+    QCOMPARE(RestoreTables(*m_db, backupPath(), {ItemsDef()}), Completion::Finished);
     QCOMPARE(ReadRows(*m_db, QStringLiteral("items")), items);
 }
 
@@ -591,7 +591,7 @@ void TestMaintenance::cancelChangesNothing()
         cancelled = cancelled || percent >= cancelAt;
         return !cancelled;
     };
-    const Completion done = restore ? RestoreTables(*m_db, backupPath(), tables, cancel)
+    const Completion done = restore ? RestoreTables(*m_db, backupPath(), {ItemsDef(), OthersDef()}, cancel)
                                     : BackupTables(*m_db, backupPath(), tables, QStringLiteral("second"), 9, cancel);
     QCOMPARE(done, Completion::Cancelled);
     QVERIFY(cancelled);
@@ -635,7 +635,7 @@ void TestMaintenance::unusableBackupRefused()
     Execute(*m_db, QStringLiteral("DELETE FROM items WHERE Key > 5"));
     const Rows items = ReadRows(*m_db, QStringLiteral("items"));
     try {
-        RestoreTables(*m_db, backupPath(), {QStringLiteral("items")});
+        RestoreTables(*m_db, backupPath(), {ItemsDef()});
         QFAIL("restore accepted an unusable file");
     } catch (const EngineError &error) {
         QCOMPARE(error.code(), code);
@@ -653,7 +653,7 @@ void TestMaintenance::restoreNeedsEveryListedTable()
     QCOMPARE(BackupTables(*m_db, backupPath(), {QStringLiteral("items")}, QString(), 6), Completion::Finished);
     Execute(*m_db, QStringLiteral("DELETE FROM items"));
     try {
-        RestoreTables(*m_db, backupPath(), {QStringLiteral("items"), QStringLiteral("others")});
+        RestoreTables(*m_db, backupPath(), {ItemsDef(), OthersDef()});
         QFAIL("restore accepted a backup without a listed table");
     } catch (const EngineError &error) {
         QCOMPARE(error.errorCode(), ErrorCode::TableNotFound);
@@ -667,7 +667,7 @@ void TestMaintenance::keysNeverReusedAfterRestore()
     QCOMPARE(BackupTables(*m_db, backupPath(), {QStringLiteral("items")}, QString(), 6), Completion::Finished);
     QCOMPARE(AppendItem(*m_db, QStringLiteral("Four")), 4);
     QCOMPARE(AppendItem(*m_db, QStringLiteral("Five")), 5);
-    QCOMPARE(RestoreTables(*m_db, backupPath(), {QStringLiteral("items")}), Completion::Finished);
+    QCOMPARE(RestoreTables(*m_db, backupPath(), {ItemsDef()}), Completion::Finished);
     QCOMPARE(ReadRows(*m_db, QStringLiteral("items")).size(), 3);
     QCOMPARE(AppendItem(*m_db, QStringLiteral("Six")), 6);
 
@@ -676,7 +676,7 @@ void TestMaintenance::keysNeverReusedAfterRestore()
     QCOMPARE(BackupTables(*m_db, backupPath(), {QStringLiteral("items")}, QString(), 6), Completion::Finished);
     m_db->deleteTable(QStringLiteral("items"));
     m_db->createTable(ItemsDef());
-    QCOMPARE(RestoreTables(*m_db, backupPath(), {QStringLiteral("items")}), Completion::Finished);
+    QCOMPARE(RestoreTables(*m_db, backupPath(), {ItemsDef()}), Completion::Finished);
     QCOMPARE(AppendItem(*m_db, QStringLiteral("Seven")), 7);
 }
 
