@@ -68,6 +68,7 @@ private slots:
     void positionNamesAreUniqueWithinTheirSport();
     void blanksAloneEnableOk();
     void deleteSportRemovesItsDependantsOnly();
+    void refusedSportDeletionKeepsItsDependants();
     void linkingTwiceIsRefusedAndUnlinkHandlesApostrophes();
     void associationLinks();
 };
@@ -298,6 +299,25 @@ void TestSportMgmt::deleteSportRemovesItsDependantsOnly()
     }
     QCOMPARE(fixture.count(tables::Orgs), 1);
     QCOMPARE(fixture.count(tables::Games, QStringLiteral("Sport = 'Soccer'")), 1);
+}
+
+void TestSportMgmt::refusedSportDeletionKeepsItsDependants()
+{
+    MainFixture fixture;
+    const int soccer = fixture.addSport(QStringLiteral("Soccer"));
+    fixture.linkSportOrg(soccer, fixture.addOrg(QStringLiteral("State League")));
+    fixture.execute(QStringLiteral("CREATE TRIGGER keep_sports BEFORE DELETE ON zul_sports BEGIN "
+                                   "SELECT RAISE(ABORT, 'sports are kept'); END"));
+    TDataMod &data = fixture.openData();
+    test::AddPosition(data.zulDB, soccer, QStringLiteral("Referee"));
+    fixture.script.answer({true});
+    inSportsWindow(data, [](TfrmSportMgmt *window) { window->btnDeleteClick(); });
+    QCOMPARE(fixture.messages.size(), 2);
+    QVERIFY(fixture.messages.value(1).second.startsWith(
+        QStringLiteral("Error deleting \"Soccer\" record from table.\n\n")));
+    QCOMPARE(fixture.count(tables::Sports), 1);
+    QCOMPARE(fixture.count(tables::Positions), 1);
+    QCOMPARE(fixture.count(tables::LinkSportOrg), 1);
 }
 
 void TestSportMgmt::linkingTwiceIsRefusedAndUnlinkHandlesApostrophes()
