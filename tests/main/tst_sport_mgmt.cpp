@@ -15,11 +15,13 @@
 #include "main/kit/page_list.h"
 #include "main/kit/record_list.h"
 #include "main/settings/list_page.h"
+#include "main/settings/zul_options.h"
 #include "main/settings/zul_sport_mgmt.h"
 #include "platform/dbengine/cursor.h"
 #include "tests/shared/modal.h"
 #include "tests/shared/reference_rows.h"
 
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -71,6 +73,7 @@ private slots:
     void refusedSportDeletionKeepsItsDependants();
     void linkingTwiceIsRefusedAndUnlinkHandlesApostrophes();
     void associationLinks();
+    void mainWindowOpensSportsAndOptions();
 };
 
 void TestSportMgmt::initTestCase()
@@ -388,6 +391,27 @@ void TestSportMgmt::associationLinks()
     inSportsWindow(data, [](TfrmSportMgmt *window) { window->btnEditClick(); });
     QCOMPARE(fixture.count(tables::LinkSportAssoc), 0);
     QCOMPARE(fixture.count(tables::Associations), 1);
+}
+
+void TestSportMgmt::mainWindowOpensSportsAndOptions()
+{
+    MainFixture fixture;
+    TfrmZULMain &window = fixture.start();
+    QTRY_VERIFY(window.isReady());
+    bool sportsShown = false;
+    bool optionsShown = false;
+    test::whenShown<TfrmSportMgmt>([&](TfrmSportMgmt *sports) {
+        sportsShown = sports->parentWidget() == &window;
+        QTest::keyClick(sports, Qt::Key_Escape);
+    });
+    window.findChild<QAction *>(QStringLiteral("ConfigSports"))->trigger();
+    test::whenShown<TfrmSportOptions>([&](TfrmSportOptions *options) {
+        optionsShown = options->parentWidget() == &window;
+        QTest::keyClick(options, Qt::Key_Escape);
+    });
+    window.findChild<QAction *>(QStringLiteral("ConfigOptions"))->trigger();
+    QVERIFY(sportsShown);
+    QVERIFY(optionsShown);
 }
 
 QTEST_MAIN(TestSportMgmt)
