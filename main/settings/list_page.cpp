@@ -1,10 +1,10 @@
 #include "main/settings/list_page.h"
 
+#include "platform/dbengine/cursor.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-
-#include "platform/dbengine/cursor.h"
 #include <QIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
