@@ -6,6 +6,7 @@
 
 #include "database/table_names.h"
 #include "foundation/single_instance.h"
+#include "main/editors/zul_edit_org.h"
 #include "main/editors/zul_edit_position.h"
 #include "main/editors/zul_edit_sanction.h"
 #include "main/editors/zul_edit_sport.h"
@@ -22,6 +23,7 @@
 #include "tests/shared/reference_rows.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -73,6 +75,7 @@ private slots:
     void refusedSportDeletionKeepsItsDependants();
     void linkingTwiceIsRefusedAndUnlinkHandlesApostrophes();
     void associationLinks();
+    void pickersAddLinksTheNewRecord();
     void mainWindowOpensSportsAndOptions();
 };
 
@@ -391,6 +394,36 @@ void TestSportMgmt::associationLinks()
     inSportsWindow(data, [](TfrmSportMgmt *window) { window->btnEditClick(); });
     QCOMPARE(fixture.count(tables::LinkSportAssoc), 0);
     QCOMPARE(fixture.count(tables::Associations), 1);
+}
+
+void TestSportMgmt::pickersAddLinksTheNewRecord()
+{
+    MainFixture fixture;
+    fixture.addSport(QStringLiteral("Soccer"));
+    fixture.addOrg(QStringLiteral("Zeta League"));
+    TDataMod &data = fixture.openData();
+    test::whenShown<TfrmSportEdit>([&](TfrmSportEdit *editor) {
+        test::whenShown<TfrmPickOrg>([&](TfrmPickOrg *picker) {
+            test::whenShown<TfrmOrgEdit>([](TfrmOrgEdit *org) {
+                QCOMPARE(org->dtpRegistered->date(), QDate::currentDate());
+                QTest::keyClicks(org->edtName, QStringLiteral("Alpha League"));
+                QTest::mouseClick(org->okButton(), Qt::LeftButton);
+            });
+            QTest::mouseClick(picker->btnAdd, Qt::LeftButton);
+            QVERIFY(picker->isVisible());
+            QCOMPARE(picker->grid->rows()->rowCount(), 2);
+            QCOMPARE(picker->grid->currentValue(QStringLiteral("OrgName")).toString(), QStringLiteral("Alpha League"));
+            QTest::mouseClick(picker->buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        QTest::mouseClick(editor->orgsPage->addButton(), Qt::LeftButton);
+        QCOMPARE(editor->orgsPage->list()->currentValue(QStringLiteral("orgName")).toString(),
+                 QStringLiteral("Alpha League"));
+        editor->accept();
+    });
+    inSportsWindow(data, [](TfrmSportMgmt *window) { window->btnEditClick(); });
+    QVERIFY(fixture.messages.isEmpty());
+    QCOMPARE(fixture.count(tables::LinkSportOrg), 1);
+    QCOMPARE(fixture.count(tables::Orgs), 2);
 }
 
 void TestSportMgmt::mainWindowOpensSportsAndOptions()
