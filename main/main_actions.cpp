@@ -94,7 +94,7 @@ QList<QAction *> MainActions::awaitingWindows() const
     // calendar's own operations (with the calendar print, which needs the
     // print range window).
     return {GameNew,          GameEdit,        CalendarGameNew, CalendarGameEdit, CalendarGameDuplicate, Print,
-            PrintView,        ConfigPreferences, ConfigOptions,  ConfigSports,     HelpAbout,             ViewTutorials};
+            PrintView,        ConfigPreferences, HelpAbout,       ViewTutorials};
 }
 
 bool IsActionAvailable(const QAction *action)

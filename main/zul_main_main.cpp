@@ -16,6 +16,8 @@
 #include "main/main_status_bar.h"
 #include "main/navigation_bar.h"
 #include "main/record_deletion.h"
+#include "main/settings/zul_options.h"
+#include "main/settings/zul_sport_mgmt.h"
 #include "main/start_check.h"
 #include "main/view_settings.h"
 #include "main/zul_datamodule.h"
@@ -214,6 +216,8 @@ void TfrmZULMain::connectActions()
     connect(m_expensesPanel, &GridPanel::resetViewRequested, m_expenseSettings.get(), &ViewSettings::resetToDefault);
     connect(m_locationsPanel, &GridPanel::resetViewRequested, m_locationSettings.get(), &ViewSettings::resetToDefault);
 
+    connect(a.ConfigSports, &QAction::triggered, this, [this] { ShowSportMgmt(this, m_data); });
+    connect(a.ConfigOptions, &QAction::triggered, this, [this] { ShowSportOptions(this, m_data); });
     connect(a.PrintSetup, &QAction::triggered, this, &TfrmZULMain::PrintSetupExecute);
     connect(a.Exit, &QAction::triggered, this, &QWidget::close);
     connect(a.HelpContents, &QAction::triggered, this, &OpenHelpContents);

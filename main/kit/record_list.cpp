@@ -72,7 +72,10 @@ void RecordList::selectionMoved()
 {
     if (m_showingCursor)
         return;
-    if (dbengine::Cursor *cursor = m_rows->cursor(); cursor && currentRow() >= 0 && cursor->recNo() != currentRow())
+    // A record being edited or inserted stays current: moving off it would
+    // post or drop it behind its editor's back.
+    if (dbengine::Cursor *cursor = m_rows->cursor();
+        cursor && !cursor->isEditing() && currentRow() >= 0 && cursor->recNo() != currentRow())
         cursor->moveTo(currentRow());
     emit currentRowChanged();
 }
