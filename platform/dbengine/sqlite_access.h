@@ -39,7 +39,8 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     // Opens (and creates when missing) the file and checks that it reads as a
-    // database; raises an EngineError naming the file otherwise.
+    // database that can be written; raises an EngineError naming the file
+    // otherwise (ReadOnly for a file or folder that cannot be written).
     void open(const QString &filePath);
     // Opens an existing file for reading only.
     void openReadOnly(const QString &filePath);
@@ -79,6 +80,9 @@ public:
 
     sqlite3_stmt *handle() const { return m_stmt; }
     QString sql() const;
+    // The text after the first statement of the SQL given, which SQLite
+    // does not prepare ("" when there is none).
+    QString rest() const { return m_rest; }
 
     // Parameters are numbered from 1.
     int parameterCount() const;
@@ -102,6 +106,8 @@ public:
     QVariant value(int column) const;
 
 private:
+    EngineError unstorable(const QVariant &value, int index) const;
+
     Connection *m_connection;
     sqlite3_stmt *m_stmt;
     QSet<QString> m_writes;
@@ -110,6 +116,7 @@ private:
     // Bound texts stay here until they are bound again, so that SQLite reads
     // them in place instead of copying each one.
     QList<QByteArray> m_bytes;
+    QString m_rest;
 };
 
 // A value converted to the type of a field (see definitions.h), text cut to
