@@ -350,6 +350,7 @@ void Cursor::setValue(int field, const QVariant &value)
         throw EngineError(ErrorCode::NotEditing,
                           QStringLiteral("Table %1 is not in edit or insert mode").arg(d->def.name));
     d->buffer[field] = WritableFieldValue(d->def, field, value);
+    d->changedFields[field] = '1';
     d->modified = true;
     emit fieldChanged(field);
 }
@@ -380,6 +381,7 @@ void Cursor::append()
     d->requireOpen();
     d->checkBrowseMode();
     d->buffer = d->newRecord();
+    d->changedFields = QByteArray(d->def.fields.size(), '0');
     d->modified = false;
     d->setState(State::Insert);
     d->announceMove();
@@ -417,6 +419,7 @@ void Cursor::edit()
         return;
     }
     d->buffer = d->values;
+    d->changedFields = QByteArray(d->def.fields.size(), '0');
     d->modified = false;
     d->setState(State::Edit);
 }

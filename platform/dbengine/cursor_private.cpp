@@ -219,17 +219,28 @@ void Cursor::Private::prepareWrites()
 {
     if (insertRow)
         return;
+    insertRow.emplace(connection(), def);
+    deleteRow.emplace(connection(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(QuoteIdentifier(def.name)));
+}
+
+// An UPDATE writes only the fields that were set: SQLite then leaves alone
+// the indexes over the other fields.
+Statement &Cursor::Private::updateOf(const QByteArray &fields)
+{
+    auto found = updates.find(fields);
+    if (found != updates.end())
+        return found->second;
     QStringList assignments;
     for (qsizetype i = 0; i < def.fields.size(); ++i) {
-        if (def.fields[i].type != FieldType::AutoInc)
+        if (fields.at(i) == '1')
             assignments << QStringLiteral("%1 = ?%2").arg(QuoteIdentifier(def.fields[i].name)).arg(i + 1);
     }
-    const QString name = QuoteIdentifier(def.name);
-    insertRow.emplace(connection(), def);
-    updateRow.emplace(connection(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                                        .arg(name, assignments.join(QStringLiteral(", ")))
-                                        .arg(def.fields.size() + 1));
-    deleteRow.emplace(connection(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(name));
+    return updates
+        .emplace(fields, Statement(connection(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                                                     .arg(QuoteIdentifier(def.name),
+                                                          assignments.join(QStringLiteral(", ")))
+                                                     .arg(def.fields.size() + 1)))
+        .first->second;
 }
 
 // The values of a record about to be appended: none, but the detail
@@ -273,9 +284,15 @@ void Cursor::Private::writeRecord()
         fillAutoInc(buffer, rowid);
     } else {
         CheckRequiredFields(def, buffer);
-        Statement &write = *updateRow;
+        // Nothing set: every field is written, which still proves the record there.
+        QByteArray fields = changedFields.contains('1') ? changedFields : QByteArray(def.fields.size(), '1');
         for (qsizetype i = 0; i < def.fields.size(); ++i) {
-            if (def.fields[i].type != FieldType::AutoInc)
+            if (def.fields[i].type == FieldType::AutoInc)
+                fields[i] = '0';
+        }
+        Statement &write = updateOf(fields);
+        for (qsizetype i = 0; i < def.fields.size(); ++i) {
+            if (fields.at(i) == '1')
                 write.bind(int(i + 1), buffer[i]);
         }
         write.bindInt64(int(def.fields.size() + 1), rowid);
@@ -318,7 +335,7 @@ void Cursor::Private::dropStatements()
 {
     keyset.dropStatements();
     insertRow.reset();
-    updateRow.reset();
+    updates.clear();
     deleteRow.reset();
 }
 

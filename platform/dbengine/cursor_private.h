@@ -10,6 +10,7 @@
 
 #include <QHash>
 
+#include <map>
 #include <optional>
 
 namespace dbengine {
@@ -33,7 +34,8 @@ struct Cursor::Private
     QList<QPointer<Cursor>> details;
     Keyset keyset;
     std::optional<RowInserter> insertRow;
-    std::optional<Statement> updateRow;
+    // UPDATEs by the fields they write, one character per field ('1' = written).
+    std::map<QByteArray, Statement> updates;
     std::optional<Statement> deleteRow;
     bool releaseScheduled = false;
 
@@ -43,6 +45,7 @@ struct Cursor::Private
     int position = -1;  // -1 while unknown
     Values values;
     Values buffer;
+    QByteArray changedFields;  // '1' for each field set while editing
     bool modified = false;
     bool bof = true;
     bool eof = true;
@@ -79,6 +82,7 @@ struct Cursor::Private
     void checkBrowseMode();
     void settleDetails();
     void prepareWrites();
+    Statement &updateOf(const QByteArray &fields);
     Values newRecord() const;
     void fillAutoInc(Values &record, qint64 rowid) const;
     void writeRecord();
