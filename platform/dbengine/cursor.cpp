@@ -381,7 +381,7 @@ void Cursor::append()
     d->requireOpen();
     d->checkBrowseMode();
     d->buffer = d->newRecord();
-    d->changedFields = QByteArray(d->def.fields.size(), '0');
+    d->changedFields.fill('0', d->def.fields.size());
     d->modified = false;
     d->setState(State::Insert);
     d->announceMove();
@@ -419,7 +419,7 @@ void Cursor::edit()
         return;
     }
     d->buffer = d->values;
-    d->changedFields = QByteArray(d->def.fields.size(), '0');
+    d->changedFields.fill('0', d->def.fields.size());
     d->modified = false;
     d->setState(State::Edit);
 }

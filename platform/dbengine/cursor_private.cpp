@@ -325,9 +325,14 @@ void Cursor::Private::writeRecord()
 
 void Cursor::Private::announceWrite(qint64 rowid)
 {
-    QSet<QString> others = connection().takeChangedTables();
-    others.removeIf([this](const QString &name) { return isOnTable(name); });
-    db.notifyTablesChanged(others, q);
+    // Tables written besides this one (by triggers) are told as a whole; this
+    // table's mark may stay, as the row is told below.
+    const QSet<QString> &changed = connection().changedTables();
+    if (std::any_of(changed.cbegin(), changed.cend(), [this](const QString &name) { return !isOnTable(name); })) {
+        QSet<QString> others = connection().takeChangedTables();
+        others.removeIf([this](const QString &name) { return isOnTable(name); });
+        db.notifyTablesChanged(others, q);
+    }
     db.notifyRowChanged(def.name, rowid, q);
 }
 

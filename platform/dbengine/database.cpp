@@ -418,7 +418,8 @@ void Database::notifyTablesChanged(const QSet<QString> &tables, QObject *origin)
 
 void Database::notifyRowChanged(const QString &table, qint64 rowid, QObject *origin)
 {
-    noteChanged({table});
+    if (!d->changedAtLevel.isEmpty() && !d->changedAtLevel.last().contains(table))
+        d->changedAtLevel.last().insert(table);
     emit rowChanged(table, rowid, origin);
 }
 

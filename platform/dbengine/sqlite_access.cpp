@@ -136,19 +136,22 @@ QByteArray timeBytes(QTime time)
     return text;
 }
 
-QByteArray dateTimeBytes(const QDateTime &dateTime)
+QByteArray dateTimeBytes(QDate date, QTime time)
 {
     QByteArray text(23, Qt::Uninitialized);
-    putDate(text.data(), dateTime.date());
+    putDate(text.data(), date);
     text[10] = ' ';
-    putTime(text.data() + 11, dateTime.time());
+    putTime(text.data() + 11, time);
     return text;
 }
 
-// The years that the stored form holds, four digits.
+// The years that the stored form holds, four digits (by day number, which
+// costs no calendar arithmetic).
 bool storable(QDate date)
 {
-    return date.isValid() && date.year() >= 1 && date.year() <= 9999;
+    static const qint64 first = QDate(1, 1, 1).toJulianDay();
+    static const qint64 last = QDate(9999, 12, 31).toJulianDay();
+    return date.isValid() && date.toJulianDay() >= first && date.toJulianDay() <= last;
 }
 
 // Date-times are stored as local wall-clock time.
@@ -389,6 +392,11 @@ QSet<QString> Connection::takeChangedTables()
     return std::exchange(d->changed, {});
 }
 
+const QSet<QString> &Connection::changedTables() const
+{
+    return d->changed;
+}
+
 void Connection::markChanged(const QSet<QString> &tables)
 {
     if (!d->changed.contains(tables))
@@ -514,9 +522,11 @@ void Statement::bind(int index, const QVariant &value)
             break;
         case QMetaType::QDateTime: {
             const QDateTime local = localTime(value.toDateTime());
-            if (!storable(local.date()) || !local.time().isValid())
+            const QDate date = local.date();
+            const QTime time = local.time();
+            if (!storable(date) || !time.isValid())
                 throw unstorable(value, index);
-            rc = bindBytes(dateTimeBytes(local));
+            rc = bindBytes(dateTimeBytes(date, time));
             break;
         }
         case QMetaType::QByteArray:

@@ -56,6 +56,8 @@ public:
     EngineError error(int resultCode, const QString &context) const;
     // The tables written by statements run since the last call.
     QSet<QString> takeChangedTables();
+    // The same, left to be taken.
+    const QSet<QString> &changedTables() const;
     // How often the changed tables were taken (or forgotten on close).
     quint64 changesTaken() const;
     void markChanged(const QSet<QString> &tables);
