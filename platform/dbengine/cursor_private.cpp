@@ -328,7 +328,9 @@ void Cursor::Private::announceWrite(qint64 rowid)
     // Tables written besides this one (by triggers) are told as a whole; this
     // table's mark may stay, as the row is told below.
     const QSet<QString> &changed = connection().changedTables();
-    if (std::any_of(changed.cbegin(), changed.cend(), [this](const QString &name) { return !isOnTable(name); })) {
+    const bool onlyThis = changed.isEmpty() || (changed.size() == 1 && changed.contains(def.name));
+    if (!onlyThis
+        && std::any_of(changed.cbegin(), changed.cend(), [this](const QString &name) { return !isOnTable(name); })) {
         QSet<QString> others = connection().takeChangedTables();
         others.removeIf([this](const QString &name) { return isOnTable(name); });
         db.notifyTablesChanged(others, q);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTime>
 
 #include <sqlite3.h>
@@ -534,6 +535,18 @@ void Statement::bind(int index, const QVariant &value)
             rc = sqlite3_bind_blob(m_stmt, index, m_bytes[slot].constData(), int(m_bytes[slot].size()),
                                    SQLITE_STATIC);
             break;
+        case QMetaType::QString: {
+            // Encoded into the slot's own buffer, which keeps its room from
+            // one row to the next: no allocation per text bound.
+            const QString text = value.toString();
+            QByteArray &bytes = m_bytes[slot];
+            QStringEncoder encoder(QStringEncoder::Utf8);
+            bytes.resize(encoder.requiredSpace(text.size()));
+            const char *end = encoder.appendToBuffer(bytes.data(), text);
+            bytes.resize(end - bytes.constData());
+            rc = sqlite3_bind_text(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+            break;
+        }
         default:
             rc = bindBytes(value.toString().toUtf8());
             break;
