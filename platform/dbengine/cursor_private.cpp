@@ -325,13 +325,12 @@ void Cursor::Private::writeRecord()
 
 void Cursor::Private::announceWrite(qint64 rowid)
 {
-    // Tables written besides this one (by triggers) are told as a whole; this
-    // table's mark may stay, as the row is told below.
+    // Tables written besides this one (by triggers) are told as a whole. The
+    // marks are taken in any case, so that no later statement tells of them.
     const QSet<QString> &changed = connection().changedTables();
     const bool onlyThis = changed.isEmpty() || (changed.size() == 1 && changed.contains(def.name));
-    if (!onlyThis
-        && std::any_of(changed.cbegin(), changed.cend(), [this](const QString &name) { return !isOnTable(name); })) {
-        QSet<QString> others = connection().takeChangedTables();
+    QSet<QString> others = connection().takeChangedTables();
+    if (!onlyThis) {
         others.removeIf([this](const QString &name) { return isOnTable(name); });
         db.notifyTablesChanged(others, q);
     }
