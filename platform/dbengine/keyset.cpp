@@ -56,7 +56,6 @@ void Keyset::reset()
 {
     m_stream.reset();
     m_rowids.clear();
-    m_boundaryKey.clear();
     m_boundaryRowid = 0;
     m_complete = false;
     m_count.reset();
@@ -189,10 +188,16 @@ bool Keyset::stepStream(Values *out)
             m_stream.emplace(m_connection, head + where(QString()) + OrderClause(m_order));
             bind(*m_stream, nullptr, 0);
         } else {
-            // Resuming after the last row read.
-            m_stream.emplace(m_connection, head + where(predicate(Side::After, nullMask(m_boundaryKey)))
-                                               + OrderClause(m_order));
-            bind(*m_stream, &m_boundaryKey, m_boundaryRowid);
+            // Resuming after the last row read, by its key as it is now.
+            Values last;
+            if (!fetch(m_boundaryRowid, last)) {
+                // Gone without notice: read again from the start.
+                reset();
+                return stepStream(out);
+            }
+            const Values key = keyOf(last);
+            m_stream.emplace(m_connection, head + where(predicate(Side::After, nullMask(key))) + OrderClause(m_order));
+            bind(*m_stream, &key, m_boundaryRowid);
         }
     }
     if (!m_stream->step(m_readContext)) {
@@ -202,18 +207,11 @@ bool Keyset::stepStream(Values *out)
         return false;
     }
     const qint64 rowid = m_stream->int64(0);
-    Values row;
-    Values &record = out ? *out : row;
-    readValues(*m_stream, 1, record);
+    if (out)
+        readValues(*m_stream, 1, *out);
     m_rowids.push_back(rowid);
-    noteBoundary(rowid, keyOf(record));
-    return true;
-}
-
-void Keyset::noteBoundary(qint64 rowid, const Values &key)
-{
     m_boundaryRowid = rowid;
-    m_boundaryKey = key;
+    return true;
 }
 
 int Keyset::count()
@@ -335,15 +333,14 @@ void Keyset::removed(qint64 rowid, int position, bool wasShown)
     if (position == qsizetype(m_rowids.size())) {
         // The last row read went: reading goes on after the one before it.
         m_stream.reset();
-        Values record;
-        if (m_rowids.empty() || !fetch(m_rowids.back(), record)) {
-            const bool complete = m_complete && m_rowids.empty();
+        if (m_rowids.empty()) {
+            const bool complete = m_complete;
             const std::optional<int> count = m_count;
             reset();
             m_complete = complete;
             m_count = count;
         } else {
-            noteBoundary(m_rowids.back(), keyOf(record));
+            m_boundaryRowid = m_rowids.back();
         }
     }
 }

@@ -102,7 +102,6 @@ private:
     Values keyOf(const Values &record) const;
     Statement &beforeStatement(quint32 mask);
     bool stepStream(Values *out);
-    void noteBoundary(qint64 rowid, const Values &key);
     void readValues(const Statement &statement, int firstColumn, Values &out) const;
 
     Connection &m_connection;
@@ -114,8 +113,7 @@ private:
     QString m_readContext;
 
     std::vector<qint64> m_rowids;
-    // The key and rowid of the last row read, from where reading goes on.
-    Values m_boundaryKey;
+    // The last row read, after whose key reading goes on.
     qint64 m_boundaryRowid = 0;
     bool m_complete = false;  // every row shown was read
     std::optional<int> m_count;
