@@ -7,6 +7,9 @@
 //   first50 FOLDER   open the database and a cursor on zul_games in index
 //                    order and read every field of the first 50 records
 //   walk FOLDER      open the same way and read every field of every record
+//   edit FOLDER      open the same way and, in one transaction, edit, post
+//                    and move to the next record for every record, writing
+//                    its notes (against bench_plain's prepared UPDATE loop)
 
 #include "bench/engine/game_generator.h"
 #include "database/table_definitions.h"
@@ -35,7 +38,7 @@
 namespace {
 
 constexpr int gameCount = 100000;
-constexpr int repetitions = 5;
+constexpr int repetitions = 3;
 const QString databaseName = QStringLiteral("ZUL");
 
 double cpuSeconds()
@@ -140,6 +143,28 @@ long readGames(dbengine::Database &db, int limit)
     return values;
 }
 
+long editGames(dbengine::Database &db)
+{
+    dbengine::Cursor games(db);
+    games.setTableName(QStringLiteral("zul_games"));
+    games.open();
+    const int notes = games.fieldIndex(QStringLiteral("Notes"));
+    const QString edited = QStringLiteral("edited");
+    long values = 0;
+    dbengine::Transaction transaction(db);
+    for (games.first(); !games.eof(); games.next()) {
+        for (int i = 0; i < games.fieldCount(); ++i) {
+            if (games.value(i).isValid())
+                ++values;
+        }
+        games.edit();
+        games.setValue(notes, edited);
+        games.post();
+    }
+    transaction.commit();
+    return values;
+}
+
 int runChild(const QString &mode, const QString &folder)
 {
     QElapsedTimer timer;
@@ -157,6 +182,8 @@ int runChild(const QString &mode, const QString &folder)
             values = readGames(db, 50);
         else if (mode == QLatin1String("walk"))
             values = readGames(db, -1);
+        else if (mode == QLatin1String("edit"))
+            values = editGames(db);
         else
             return 1;
     } catch (const dbengine::EngineError &error) {
@@ -221,7 +248,7 @@ int runAll(const QString &workFolder)
     const QString engineFile = dbengine::Database::filePathFor(engineFolder, databaseName);
     const QString plainFile = dbengine::Database::filePathFor(plainFolder, databaseName);
 
-    QList<Sample> engineAppend, plainInsert, engineFirst, plainFirst, engineWalk, plainWalk;
+    QList<Sample> engineAppend, plainInsert, engineFirst, plainFirst, engineWalk, plainWalk, engineEdit, plainUpdate;
     for (int round = 0; round < repetitions; ++round) {
         for (const QString &folder : {engineFolder, plainFolder}) {
             QDir(folder).removeRecursively();
@@ -234,6 +261,8 @@ int runAll(const QString &workFolder)
         plainFirst << measure(plain, {QStringLiteral("first50"), engineFile});
         engineWalk << measure(self, {QStringLiteral("walk"), engineFolder});
         plainWalk << measure(plain, {QStringLiteral("walk"), engineFile});
+        engineEdit << measure(self, {QStringLiteral("edit"), engineFolder});
+        plainUpdate << measure(plain, {QStringLiteral("update"), plainFile});
     }
 
     struct Line
@@ -248,13 +277,16 @@ int runAll(const QString &workFolder)
          median(plainFirst), 3.0},
         {"walk every record, reading every field", median(engineWalk), median(plainWalk), 1.5},
         {"append 100,000 records in one transaction", median(engineAppend), median(plainInsert), 1.5},
+        {"edit, post and next over every record in one transaction, writing one field", median(engineEdit),
+         median(plainUpdate), 2.0},
     };
     QTextStream out(stdout);
     out << "## Engine layer (`bench/engine`, `build/bench/bench_engine run FOLDER`)\n\n"
         << "A cursor of the engine against a plain program on the sqlite3 C API (`bench_plain`), on the same "
            "file in the same run. Goals: the first 50 records within 3x, the walk within 1.5x, the bulk append "
-           "within 1.5x of the plain program, peak memory of the walk under 60 MB. The bulk append resolves "
-           "its field names once, as an import does.\n\n"
+           "within 1.5x of the plain program, an edit/post/next loop over every record within 2x of the plain "
+           "program's walk with a prepared UPDATE, peak memory of the walk under 60 MB. The bulk append "
+           "resolves its field names once, as an import does.\n\n"
         << "Machine: " << cpuModel() << ", " << QThread::idealThreadCount() << " cores, "
         << QSysInfo::prettyProductName() << ", kernel " << QSysInfo::kernelVersion() << ", SQLite "
         << dbengine::Database::engineVersion() << "  \n"
@@ -296,7 +328,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: bench_engine run|create|append|first50|walk FOLDER\n");
+        std::fprintf(stderr, "usage: bench_engine run|create|append|first50|walk|edit FOLDER\n");
         return 1;
     }
     if (arguments.first() == QLatin1String("run"))

@@ -3,6 +3,8 @@
 //   bench_plain insert FILE   append the sample games in one transaction
 //   bench_plain first50 FILE  open the file and read the first 50 games in index order
 //   bench_plain walk FILE     read every field of every game in index order
+//   bench_plain update FILE   the same walk, writing each game's notes with a
+//                             prepared UPDATE, in one transaction
 
 #include "bench/engine/game_generator.h"
 
@@ -109,8 +111,9 @@ long insertGames(sqlite3 *db)
     return gameCount;
 }
 
-// Reads up to `limit` games (all when negative), every column into a value.
-long readGames(sqlite3 *db, int limit)
+// Reads up to `limit` games (all when negative), every column into a value;
+// with `update`, writes each game's notes after reading it.
+long readGames(sqlite3 *db, int limit, sqlite3_stmt *update = nullptr)
 {
     sqlite3_stmt *select = nullptr;
     check(sqlite3_prepare_v2(db, "SELECT * FROM zul_games ORDER BY GameDate, GameTime, GameKey", -1, &select,
@@ -122,6 +125,12 @@ long readGames(sqlite3 *db, int limit)
     int rows = 0;
     while ((limit < 0 || rows < limit) && sqlite3_step(select) == SQLITE_ROW) {
         ++rows;
+        if (update) {
+            sqlite3_bind_text(update, 1, "edited", -1, SQLITE_STATIC);
+            sqlite3_bind_int64(update, 2, sqlite3_column_int64(select, 0));
+            check(sqlite3_step(update), db, "update");
+            sqlite3_reset(update);
+        }
         const int columns = sqlite3_column_count(select);
         for (int i = 0; i < columns; ++i) {
             switch (sqlite3_column_type(select, i)) {
@@ -151,12 +160,24 @@ long readGames(sqlite3 *db, int limit)
     return values;
 }
 
+long updateGames(sqlite3 *db)
+{
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+    sqlite3_stmt *update = nullptr;
+    check(sqlite3_prepare_v2(db, "UPDATE zul_games SET Notes = ?1 WHERE GameKey = ?2", -1, &update, nullptr), db,
+          "prepare");
+    const long values = readGames(db, -1, update);
+    sqlite3_finalize(update);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+    return values;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_plain insert|first50|walk FILE\n");
+        std::fprintf(stderr, "usage: bench_plain insert|first50|walk|update FILE\n");
         return 1;
     }
     const std::string mode = argv[1];
@@ -171,6 +192,8 @@ int main(int argc, char **argv)
         values = readGames(db, 50);
     else if (mode == "walk")
         values = readGames(db, -1);
+    else if (mode == "update")
+        values = updateGames(db);
     else
         return 1;
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;

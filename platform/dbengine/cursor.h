@@ -153,19 +153,12 @@ signals:
     void aboutToPost();
 
 private:
-    friend class Database;
     friend class RecordAppender;
     // For the appender: the record to append, after posting or cancelling an
     // edit under way; then, once it is done, the rows are read again and the
     // last record it appended (if any) becomes current.
     QList<QVariant> startAppending();
     void appendingDone(qint64 lastRowid);
-    // Rows changed by a statement or another cursor.
-    void tableChangedElsewhere();
-    // Indexes changed.
-    void structureChanged();
-    // Lets go of a half-read result so that the file can change its structure.
-    void releaseStream();
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -1,6 +1,5 @@
 #include "platform/dbengine/database.h"
 
-#include "platform/dbengine/cursor.h"
 #include "platform/dbengine/sqlite_access.h"
 
 #include <QDir>
@@ -81,23 +80,14 @@ struct Database::Private
     QString name;
     Connection connection;
     int depth = 0;
-    QSet<QString> changedInTransaction;
-    QList<Cursor *> cursors;
+    // The tables written at each transaction level, announced again when
+    // that level is rolled back.
+    QList<QSet<QString>> changedAtLevel;
 
     void requireOpen() const
     {
         if (!connection.isOpen())
             throw EngineError(ErrorCode::NotOpen, QStringLiteral("The database %1 is not open").arg(name));
-    }
-
-    QList<Cursor *> cursorsOn(const QString &table) const
-    {
-        QList<Cursor *> found;
-        for (Cursor *cursor : cursors) {
-            if (cursor->isOpen() && cursor->tableName().compare(table, Qt::CaseInsensitive) == 0)
-                found << cursor;
-        }
-        return found;
     }
 };
 
@@ -174,10 +164,9 @@ void Database::open()
 
 void Database::close()
 {
-    for (Cursor *cursor : std::as_const(d->cursors))
-        cursor->close();
+    emit closing();
     d->depth = 0;
-    d->changedInTransaction.clear();
+    d->changedAtLevel.clear();
     d->connection.close();
 }
 
@@ -254,8 +243,7 @@ void Database::deleteTable(const QString &table)
     if (!tableExists(table))
         throw EngineError(ErrorCode::TableNotFound,
                           QStringLiteral("The table %1 does not exist in %2").arg(table, filePath()));
-    for (Cursor *cursor : d->cursorsOn(table))
-        cursor->close();
+    emit tableDropping(table);
     releaseStatements();
     d->connection.execute(QStringLiteral("DROP TABLE %1").arg(QuoteIdentifier(table)));
 }
@@ -330,7 +318,6 @@ void Database::alterIndexes(const QString &table, const QList<IndexDef> &indexes
 {
     TableDef def = tableDef(table);
     validateIndexes(def, indexes);
-    const QList<Cursor *> affected = d->cursorsOn(def.name);
     releaseStatements();
     {
         Transaction transaction(*this);
@@ -342,8 +329,7 @@ void Database::alterIndexes(const QString &table, const QList<IndexDef> &indexes
             d->connection.execute(createIndexSql(def, index));
         transaction.commit();
     }
-    for (Cursor *cursor : affected)
-        cursor->structureChanged();
+    emit indexesChanged(def.name);
 }
 
 void Database::beginTransaction()
@@ -352,6 +338,7 @@ void Database::beginTransaction()
     d->connection.execute(d->depth == 0 ? QStringLiteral("BEGIN")
                                         : QStringLiteral("SAVEPOINT zul_level_%1").arg(d->depth));
     ++d->depth;
+    d->changedAtLevel.append(QSet<QString>());
 }
 
 void Database::commit()
@@ -361,6 +348,9 @@ void Database::commit()
     if (d->depth > 1) {
         d->connection.execute(QStringLiteral("RELEASE zul_level_%1").arg(d->depth - 1));
         --d->depth;
+        // What the released level wrote is undone with the level around it.
+        const QSet<QString> released = d->changedAtLevel.takeLast();
+        d->changedAtLevel.last().unite(released);
         return;
     }
     try {
@@ -370,7 +360,7 @@ void Database::commit()
         throw;
     }
     d->depth = 0;
-    d->changedInTransaction.clear();
+    d->changedAtLevel.clear();
 }
 
 void Database::rollback()
@@ -382,20 +372,24 @@ void Database::rollback()
     // on with a transaction it has already rolled it back by itself, which
     // the checks below see.
     sqlite3 *db = d->connection.handle();
+    QSet<QString> undone = d->connection.takeChangedTables();
     if (d->depth > 0) {
         const QByteArray level = QByteArray::number(d->depth);
         const QByteArray undo = QByteArray("ROLLBACK TO zul_level_") + level + "; RELEASE zul_level_" + level;
         sqlite3_exec(db, undo.constData(), nullptr, nullptr, nullptr);
-        notifyTablesChanged(d->connection.takeChangedTables());
-        return;
+        undone.unite(d->changedAtLevel.takeLast());
+    } else {
+        releaseStatements();
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        for (const QSet<QString> &tables : std::as_const(d->changedAtLevel))
+            undone.unite(tables);
+        d->changedAtLevel.clear();
     }
-    releaseStatements();
-    if (!sqlite3_get_autocommit(db))
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    // Every cursor on a table written in the transaction re-reads its rows.
-    QSet<QString> undone = std::exchange(d->changedInTransaction, {});
+    // Every cursor on a table written in the undone level re-reads its rows.
     undone.unite(d->connection.takeChangedTables());
-    notifyTablesChanged(undone);
+    if (!undone.isEmpty())
+        emit tablesChanged(undone, nullptr);
 }
 
 bool Database::inTransaction() const
@@ -408,39 +402,30 @@ Connection &Database::connection() const
     return d->connection;
 }
 
-void Database::notifyTablesChanged(const QSet<QString> &tables, Cursor *except)
+void Database::noteChanged(const QSet<QString> &tables)
 {
-    if (d->depth > 0)
-        d->changedInTransaction.unite(tables);
+    if (!d->changedAtLevel.isEmpty())
+        d->changedAtLevel.last().unite(tables);
+}
+
+void Database::notifyTablesChanged(const QSet<QString> &tables, QObject *origin)
+{
     if (tables.isEmpty())
         return;
-    const QList<Cursor *> cursors = d->cursors;
-    for (Cursor *cursor : cursors) {
-        if (cursor == except || !cursor->isOpen())
-            continue;
-        for (const QString &table : tables) {
-            if (cursor->tableName().compare(table, Qt::CaseInsensitive) == 0) {
-                cursor->tableChangedElsewhere();
-                break;
-            }
-        }
-    }
+    noteChanged(tables);
+    emit tablesChanged(tables, origin);
+}
+
+void Database::notifyRowChanged(const QString &table, qint64 rowid, QObject *origin)
+{
+    if (!d->changedAtLevel.isEmpty() && !d->changedAtLevel.last().contains(table))
+        d->changedAtLevel.last().insert(table);
+    emit rowChanged(table, rowid, origin);
 }
 
 void Database::releaseStatements()
 {
-    for (Cursor *cursor : std::as_const(d->cursors))
-        cursor->releaseStream();
-}
-
-void Database::registerCursor(Cursor *cursor)
-{
-    d->cursors << cursor;
-}
-
-void Database::unregisterCursor(Cursor *cursor)
-{
-    d->cursors.removeAll(cursor);
+    emit statementsReleased();
 }
 
 Transaction::Transaction(Database &db)

@@ -3,6 +3,7 @@
 #include "platform/dbengine/definitions.h"
 
 #include <QList>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -16,15 +17,16 @@ class Connection;
 
 // A database addressed by folder and logical name: all its tables live in
 // one SQLite file, folder + name + ".db". Not copyable; cursors and queries
-// refer to it and must be closed or destroyed before it.
-class Database
+// refer to it and must be closed or destroyed before it. Its cursors learn
+// from its signals what changed underneath them.
+class Database : public QObject
 {
+    Q_OBJECT
+
 public:
     Database();
     Database(const QString &folder, const QString &databaseName);
-    ~Database();
-    Database(const Database &) = delete;
-    Database &operator=(const Database &) = delete;
+    ~Database() override;
 
     void setFolder(const QString &folder);
     QString folder() const;
@@ -41,7 +43,7 @@ public:
     bool fileExists() const;
 
     // Opens the file, creating it (and not its folder) when missing. A file
-    // that is not a database, a damaged file or a folder that cannot be
+    // that is not a database, a damaged file, a file or folder that cannot be
     // written raise an EngineError naming the file.
     void open();
     // Closes every cursor and query on it, then the file.
@@ -66,16 +68,30 @@ public:
 
     // For the engine's own parts and the maintenance operations.
     Connection &connection() const;
-    // Tells the open cursors on these tables, except one, that their rows
-    // changed underneath them.
-    void notifyTablesChanged(const QSet<QString> &tables, Cursor *except = nullptr);
+    // Tells the open cursors on these tables that their rows changed
+    // underneath them; `origin`, when given, is the one that changed them.
+    void notifyTablesChanged(const QSet<QString> &tables, QObject *origin = nullptr);
+    // Tells the other cursors on the table that one row was inserted,
+    // updated or deleted.
+    void notifyRowChanged(const QString &table, qint64 rowid, QObject *origin);
     // Makes every cursor let go of half-read results, which SQLite needs
     // before a table or index is dropped, the file is vacuumed or restored.
     void releaseStatements();
-    void registerCursor(Cursor *cursor);
-    void unregisterCursor(Cursor *cursor);
+
+signals:
+    void tablesChanged(const QSet<QString> &tables, QObject *origin);
+    void rowChanged(const QString &table, qint64 rowid, QObject *origin);
+    void indexesChanged(const QString &table);
+    void statementsReleased();
+    // The table is about to be dropped, the database to be closed: the
+    // cursors on them close.
+    void tableDropping(const QString &table);
+    void closing();
 
 private:
+    // Notes tables written inside the open save point.
+    void noteChanged(const QSet<QString> &tables);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -28,6 +28,15 @@ bool isCommit(const QString &statement)
     return commit.match(statement.trimmed()).hasMatch();
 }
 
+// A statement that starts, ends or marks a transaction.
+bool isTransactionControl(const QString &statement)
+{
+    static const QRegularExpression control(
+        QStringLiteral("^(BEGIN|START\\s+TRANSACTION|COMMIT|END|ROLLBACK|SAVEPOINT|RELEASE)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return control.match(statement.trimmed()).hasMatch();
+}
+
 } // namespace
 
 QString ToSqliteStatement(const QString &statement)
@@ -126,6 +135,9 @@ struct Query::Private
         if (logger)
             logger(text);
         Statement statement(db.connection(), text);
+        if (!SplitScript(statement.rest()).isEmpty())
+            throw EngineError(ErrorCode::SqlError,
+                              QStringLiteral("\"%1\" holds more than one statement; run it as a script").arg(text));
         for (int i = 1; i <= statement.parameterCount(); ++i) {
             const QString name = statement.parameterName(i);
             bool found = false;
@@ -279,6 +291,15 @@ void Query::executeScript()
     const bool endsWithCommit = !statements.isEmpty() && isCommit(statements.last());
     if (endsWithCommit)
         statements.removeLast();
+    // The script runs as one transaction: one that ends or marks its own
+    // inside it could not be undone as a whole.
+    for (const QString &text : std::as_const(statements)) {
+        if (isTransactionControl(text))
+            throw EngineError(ErrorCode::SqlError,
+                              QStringLiteral("The script cannot run as one transaction: \"%1\" ends or marks "
+                                             "a transaction of its own inside it")
+                                  .arg(text));
+    }
     Transaction transaction(d->db);
     for (const QString &text : std::as_const(statements)) {
         Statement statement = d->prepare(text);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTime>
 
 #include <sqlite3.h>
@@ -136,13 +137,28 @@ QByteArray timeBytes(QTime time)
     return text;
 }
 
-QByteArray dateTimeBytes(const QDateTime &dateTime)
+QByteArray dateTimeBytes(QDate date, QTime time)
 {
     QByteArray text(23, Qt::Uninitialized);
-    putDate(text.data(), dateTime.date());
+    putDate(text.data(), date);
     text[10] = ' ';
-    putTime(text.data() + 11, dateTime.time());
+    putTime(text.data() + 11, time);
     return text;
+}
+
+// The years that the stored form holds, four digits (by day number, which
+// costs no calendar arithmetic).
+bool storable(QDate date)
+{
+    static const qint64 first = QDate(1, 1, 1).toJulianDay();
+    static const qint64 last = QDate(9999, 12, 31).toJulianDay();
+    return date.isValid() && date.toJulianDay() >= first && date.toJulianDay() <= last;
+}
+
+// Date-times are stored as local wall-clock time.
+QDateTime localTime(const QDateTime &dateTime)
+{
+    return dateTime.timeSpec() == Qt::LocalTime ? dateTime : dateTime.toLocalTime();
 }
 
 EngineError invalidValue(const QVariant &value, const FieldDef &field)
@@ -234,6 +250,15 @@ void Connection::open(const QString &filePath)
         // Reading the schema proves that the file is a database.
         Statement check(*this, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         check.step();
+        // SQLite opens a file that it may not write for reading only, and a
+        // folder where it may not write its journal fails the first write:
+        // both are told now rather than when a record is posted.
+        const QFileInfo file(filePath);
+        if (sqlite3_db_readonly(d->db, "main") == 1 || !QFileInfo(file.absolutePath()).isWritable())
+            throw EngineError(ErrorCode::ReadOnly,
+                              QStringLiteral("Opening the database: the database file %1 cannot be written")
+                                  .arg(QDir::toNativeSeparators(filePath)),
+                              SQLITE_READONLY);
     } catch (...) {
         close();
         throw;
@@ -368,6 +393,11 @@ QSet<QString> Connection::takeChangedTables()
     return std::exchange(d->changed, {});
 }
 
+const QSet<QString> &Connection::changedTables() const
+{
+    return d->changed;
+}
+
 void Connection::markChanged(const QSet<QString> &tables)
 {
     if (!d->changed.contains(tables))
@@ -392,8 +422,11 @@ Statement::Statement(Connection &connection, const QString &sql)
         throw EngineError(ErrorCode::NotOpen, QStringLiteral("The database is not open"));
     const QByteArray text = sql.toUtf8();
     connection.takePreparedWrites();
-    const int rc = sqlite3_prepare_v2(connection.handle(), text.constData(), int(text.size()), &m_stmt, nullptr);
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v2(connection.handle(), text.constData(), int(text.size()), &m_stmt, &tail);
     m_writes = connection.takePreparedWrites();
+    if (tail && *tail)
+        m_rest = QString::fromUtf8(tail);
     if (rc != SQLITE_OK) {
         const EngineError failure = connection.error(rc, QStringLiteral("Preparing \"%1\"").arg(sql));
         sqlite3_finalize(m_stmt);
@@ -415,6 +448,7 @@ Statement::Statement(Statement &&other) noexcept
     , m_writes(std::move(other.m_writes))
     , m_markedUntil(other.m_markedUntil)
     , m_bytes(std::move(other.m_bytes))
+    , m_rest(std::move(other.m_rest))
 {
 }
 
@@ -427,6 +461,7 @@ Statement &Statement::operator=(Statement &&other) noexcept
         m_writes = std::move(other.m_writes);
         m_markedUntil = other.m_markedUntil;
         m_bytes = std::move(other.m_bytes);
+        m_rest = std::move(other.m_rest);
     }
     return *this;
 }
@@ -477,19 +512,41 @@ void Statement::bind(int index, const QVariant &value)
             rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
             break;
         case QMetaType::QDate:
+            if (!storable(value.toDate()))
+                throw unstorable(value, index);
             rc = bindBytes(dateBytes(value.toDate()));
             break;
         case QMetaType::QTime:
+            if (!value.toTime().isValid())
+                throw unstorable(value, index);
             rc = bindBytes(timeBytes(value.toTime()));
             break;
-        case QMetaType::QDateTime:
-            rc = bindBytes(dateTimeBytes(value.toDateTime()));
+        case QMetaType::QDateTime: {
+            const QDateTime local = localTime(value.toDateTime());
+            const QDate date = local.date();
+            const QTime time = local.time();
+            if (!storable(date) || !time.isValid())
+                throw unstorable(value, index);
+            rc = bindBytes(dateTimeBytes(date, time));
             break;
+        }
         case QMetaType::QByteArray:
             m_bytes[slot] = value.toByteArray();
             rc = sqlite3_bind_blob(m_stmt, index, m_bytes[slot].constData(), int(m_bytes[slot].size()),
                                    SQLITE_STATIC);
             break;
+        case QMetaType::QString: {
+            // Encoded into the slot's own buffer, which keeps its room from
+            // one row to the next: no allocation per text bound.
+            const QString text = value.toString();
+            QByteArray &bytes = m_bytes[slot];
+            QStringEncoder encoder(QStringEncoder::Utf8);
+            bytes.resize(encoder.requiredSpace(text.size()));
+            const char *end = encoder.appendToBuffer(bytes.data(), text);
+            bytes.resize(end - bytes.constData());
+            rc = sqlite3_bind_text(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+            break;
+        }
         default:
             rc = bindBytes(value.toString().toUtf8());
             break;
@@ -497,6 +554,16 @@ void Statement::bind(int index, const QVariant &value)
     }
     if (rc != SQLITE_OK)
         throw m_connection->error(rc, QStringLiteral("Binding parameter %1 of \"%2\"").arg(index).arg(sql()));
+}
+
+EngineError Statement::unstorable(const QVariant &value, int index) const
+{
+    return EngineError(ErrorCode::InvalidValue,
+                       QStringLiteral("\"%1\" cannot be stored for parameter %2 of \"%3\": dates run from "
+                                      "year 1 to 9999")
+                           .arg(value.toString())
+                           .arg(index)
+                           .arg(sql()));
 }
 
 void Statement::bindInt64(int index, qint64 value)
@@ -683,7 +750,7 @@ QVariant ToFieldValue(const QVariant &value, const FieldDef &field)
             return value;
         break;
     case FieldType::Date:
-        if (value.typeId() == QMetaType::QDate && value.toDate().isValid())
+        if (value.typeId() == QMetaType::QDate && storable(value.toDate()))
             return value;
         break;
     case FieldType::Time:
@@ -691,7 +758,8 @@ QVariant ToFieldValue(const QVariant &value, const FieldDef &field)
             return value;
         break;
     case FieldType::DateTime:
-        if (value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid())
+        if (value.typeId() == QMetaType::QDateTime && value.toDateTime().timeSpec() == Qt::LocalTime
+            && storable(value.toDateTime().date()))
             return value;
         break;
     }
@@ -738,10 +806,10 @@ QVariant ToFieldValue(const QVariant &value, const FieldDef &field)
         if (value.typeId() == QMetaType::QDate)
             date = value.toDate();
         else if (value.typeId() == QMetaType::QDateTime)
-            date = value.toDateTime().date();
+            date = localTime(value.toDateTime()).date();
         else if (value.typeId() == QMetaType::QString)
             date = QDate::fromString(value.toString().trimmed(), Qt::ISODate);
-        if (!date.isValid())
+        if (!storable(date))
             throw invalidValue(value, field);
         return date;
     }
@@ -750,7 +818,7 @@ QVariant ToFieldValue(const QVariant &value, const FieldDef &field)
         if (value.typeId() == QMetaType::QTime)
             time = value.toTime();
         else if (value.typeId() == QMetaType::QDateTime)
-            time = value.toDateTime().time();
+            time = localTime(value.toDateTime()).time();
         else if (value.typeId() == QMetaType::QString)
             time = QTime::fromString(value.toString().trimmed(), Qt::ISODateWithMs);
         if (!time.isValid())
@@ -768,7 +836,8 @@ QVariant ToFieldValue(const QVariant &value, const FieldDef &field)
             text.replace(QLatin1Char(' '), QLatin1Char('T'));
             dateTime = QDateTime::fromString(text, Qt::ISODateWithMs);
         }
-        if (!dateTime.isValid())
+        dateTime = localTime(dateTime);
+        if (!dateTime.isValid() || !storable(dateTime.date()))
             throw invalidValue(value, field);
         return dateTime;
     }

@@ -39,7 +39,8 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     // Opens (and creates when missing) the file and checks that it reads as a
-    // database; raises an EngineError naming the file otherwise.
+    // database that can be written; raises an EngineError naming the file
+    // otherwise (ReadOnly for a file or folder that cannot be written).
     void open(const QString &filePath);
     // Opens an existing file for reading only.
     void openReadOnly(const QString &filePath);
@@ -55,6 +56,8 @@ public:
     EngineError error(int resultCode, const QString &context) const;
     // The tables written by statements run since the last call.
     QSet<QString> takeChangedTables();
+    // The same, left to be taken.
+    const QSet<QString> &changedTables() const;
     // How often the changed tables were taken (or forgotten on close).
     quint64 changesTaken() const;
     void markChanged(const QSet<QString> &tables);
@@ -79,6 +82,9 @@ public:
 
     sqlite3_stmt *handle() const { return m_stmt; }
     QString sql() const;
+    // The text after the first statement of the SQL given, which SQLite
+    // does not prepare ("" when there is none).
+    QString rest() const { return m_rest; }
 
     // Parameters are numbered from 1.
     int parameterCount() const;
@@ -102,6 +108,8 @@ public:
     QVariant value(int column) const;
 
 private:
+    EngineError unstorable(const QVariant &value, int index) const;
+
     Connection *m_connection;
     sqlite3_stmt *m_stmt;
     QSet<QString> m_writes;
@@ -110,6 +118,7 @@ private:
     // Bound texts stay here until they are bound again, so that SQLite reads
     // them in place instead of copying each one.
     QList<QByteArray> m_bytes;
+    QString m_rest;
 };
 
 // A value converted to the type of a field (see definitions.h), text cut to

@@ -1,17 +1,12 @@
 #include "platform/dbengine/binding/field_binding.h"
 
-#include "foundation/clock.h"
 #include "platform/dbengine/engine_error.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
-#include <QSignalBlocker>
-#include <QSpinBox>
 #include <QTextEdit>
 
 namespace dbengine {
@@ -237,132 +232,6 @@ void TextEditBinding::showValue(const QVariant &value, const FieldDef &field)
 {
     m_width = TextWidth(field);
     setText(value.toString());
-}
-
-// ---- Spin boxes -----------------------------------------------------------
-
-SpinBoxBinding::SpinBoxBinding(Cursor &cursor, const QString &field, QSpinBox *spin, QObject *parent)
-    : FieldBinding(cursor, field, spin, parent)
-    , m_spin(spin)
-{
-    connect(spin, &QSpinBox::valueChanged, this, [this] {
-        if (isLoading())
-            return;
-        m_showsNull = false;
-        userChanged();
-    });
-    // Typing the value that an empty box holds underneath changes no value.
-    connect(spin, &QSpinBox::editingFinished, this, [this] {
-        if (m_showsNull && !m_spin->cleanText().isEmpty()) {
-            m_showsNull = false;
-            userChanged();
-        }
-    });
-    load();
-}
-
-QVariant SpinBoxBinding::editorValue() const
-{
-    return m_showsNull ? QVariant() : QVariant(m_spin->value());
-}
-
-void SpinBoxBinding::showValue(const QVariant &value, const FieldDef &)
-{
-    m_showsNull = !value.isValid();
-    m_spin->setValue(m_showsNull ? m_spin->minimum() : value.toInt());
-    if (m_showsNull)
-        m_spin->clear();
-}
-
-DoubleSpinBoxBinding::DoubleSpinBoxBinding(Cursor &cursor, const QString &field, QDoubleSpinBox *spin,
-                                           QObject *parent)
-    : FieldBinding(cursor, field, spin, parent)
-    , m_spin(spin)
-{
-    connect(spin, &QDoubleSpinBox::valueChanged, this, [this] {
-        if (isLoading())
-            return;
-        m_showsNull = false;
-        userChanged();
-    });
-    connect(spin, &QDoubleSpinBox::editingFinished, this, [this] {
-        if (m_showsNull && !m_spin->cleanText().isEmpty()) {
-            m_showsNull = false;
-            userChanged();
-        }
-    });
-    load();
-}
-
-QVariant DoubleSpinBoxBinding::editorValue() const
-{
-    return m_showsNull ? QVariant() : QVariant(m_spin->value());
-}
-
-void DoubleSpinBoxBinding::showValue(const QVariant &value, const FieldDef &)
-{
-    m_showsNull = !value.isValid();
-    m_spin->setValue(m_showsNull ? m_spin->minimum() : value.toDouble());
-    if (m_showsNull)
-        m_spin->clear();
-}
-
-// ---- Date and time edits --------------------------------------------------
-
-DateTimeEditBinding::DateTimeEditBinding(Cursor &cursor, const QString &field, QDateTimeEdit *edit,
-                                         QObject *parent)
-    : FieldBinding(cursor, field, edit, parent)
-    , m_edit(edit)
-{
-    connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this] {
-        if (isLoading())
-            return;
-        m_showsNull = false;
-        userChanged();
-    });
-    connect(edit, &QDateTimeEdit::editingFinished, this, [this] {
-        if (m_showsNull && !m_edit->text().isEmpty()) {
-            m_showsNull = false;
-            userChanged();
-        }
-    });
-    load();
-}
-
-QVariant DateTimeEditBinding::editorValue() const
-{
-    if (m_showsNull)
-        return QVariant();
-    switch (m_type) {
-    case FieldType::Date:
-        return m_edit->date();
-    case FieldType::Time:
-        return m_edit->time();
-    default:
-        return m_edit->dateTime();
-    }
-}
-
-void DateTimeEditBinding::showValue(const QVariant &value, const FieldDef &field)
-{
-    m_type = field.type;
-    m_showsNull = !value.isValid();
-    // An empty edit starts from now when the user steps or picks a date.
-    if (m_showsNull)
-        m_edit->setDateTime(zul::Clock::now());
-    else if (m_type == FieldType::Date)
-        m_edit->setDate(value.toDate());
-    else if (m_type == FieldType::Time)
-        m_edit->setTime(value.toTime());
-    else
-        m_edit->setDateTime(value.toDateTime());
-    // QDateTimeEdit::clear() empties one section only, and the edit puts a
-    // text that it did not write back at once: empty its text quietly; the
-    // first step or key shows a value again.
-    if (QLineEdit *text = m_edit->findChild<QLineEdit *>(); m_showsNull && text) {
-        const QSignalBlocker quiet(text);
-        text->setText(QString());
-    }
 }
 
 // ---- Check box ------------------------------------------------------------

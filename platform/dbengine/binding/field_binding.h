@@ -24,7 +24,8 @@ namespace dbengine {
 //
 // - The widget shows the field whenever another record becomes current, the
 //   rows are re-read, the editing ends, or the program sets the field; null
-//   shows as an empty widget (an unticked box, no choice).
+//   shows as an empty widget (a blank number or date, an unticked box, no
+//   choice). Passing through a widget (focus alone) writes nothing.
 // - What the user types is written into the record at once while the cursor
 //   is editing. The first change while it is browsing puts it into edit
 //   state when autoEdit is set; otherwise the input waits until the program
@@ -125,55 +126,41 @@ private:
     int m_width = 0;
 };
 
-// Spin boxes and date/time edits show null as an empty text; stepping or
-// typing gives them a value again.
-class SpinBoxBinding : public FieldBinding
+// A spin box, double spin box or date/time edit on a field that may be null.
+// The editor takes its range and decimals from the field (a whole number's
+// full range, two decimals for currency, as many as a float value needs);
+// null is the editor's minimum, one step below that range, shown blank. A
+// null value stays null while the user passes through; a key or the wheel
+// starts from zero (or today, or midnight), and clearing the text sets null
+// again. Dates run from the year 100, the first that the edit can show.
+template <typename Editor>
+class NullableBinding : public FieldBinding
 {
-    Q_OBJECT
 public:
-    SpinBoxBinding(Cursor &cursor, const QString &field, QSpinBox *spin, QObject *parent = nullptr);
+    NullableBinding(Cursor &cursor, const QString &field, Editor *editor, QObject *parent = nullptr);
 
 protected:
     QVariant editorValue() const override;
     void showValue(const QVariant &value, const FieldDef &field) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QSpinBox *m_spin;
-    bool m_showsNull = false;
+    bool showsNull() const;
+    void leaveNull();
+    void textEdited(const QString &text);
+
+    Editor *m_editor;
+    FieldDef m_field;
+    int m_decimals = 0;  // the editor's own decimals, the least a float shows
 };
 
-class DoubleSpinBoxBinding : public FieldBinding
-{
-    Q_OBJECT
-public:
-    DoubleSpinBoxBinding(Cursor &cursor, const QString &field, QDoubleSpinBox *spin, QObject *parent = nullptr);
+using SpinBoxBinding = NullableBinding<QSpinBox>;
+using DoubleSpinBoxBinding = NullableBinding<QDoubleSpinBox>;
+using DateTimeEditBinding = NullableBinding<QDateTimeEdit>;
 
-protected:
-    QVariant editorValue() const override;
-    void showValue(const QVariant &value, const FieldDef &field) override;
-
-private:
-    QDoubleSpinBox *m_spin;
-    bool m_showsNull = false;
-};
-
-// A date, time or date-time edit (QDateEdit, QTimeEdit, QDateTimeEdit) on a
-// date, time or date-time field; it edits the part that the field holds.
-class DateTimeEditBinding : public FieldBinding
-{
-    Q_OBJECT
-public:
-    DateTimeEditBinding(Cursor &cursor, const QString &field, QDateTimeEdit *edit, QObject *parent = nullptr);
-
-protected:
-    QVariant editorValue() const override;
-    void showValue(const QVariant &value, const FieldDef &field) override;
-
-private:
-    QDateTimeEdit *m_edit;
-    FieldType m_type = FieldType::Date;
-    bool m_showsNull = false;
-};
+extern template class NullableBinding<QSpinBox>;
+extern template class NullableBinding<QDoubleSpinBox>;
+extern template class NullableBinding<QDateTimeEdit>;
 
 // A check box on a boolean field; a tri-state box shows null as partly
 // checked and writes it back as null, a two-state box shows it unticked.

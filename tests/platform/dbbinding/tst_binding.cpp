@@ -38,7 +38,8 @@ TableDef PeopleDef()
                   {QStringLiteral("At"), FieldType::Time, 0, false},
                   {QStringLiteral("Active"), FieldType::Boolean, 0, false},
                   {QStringLiteral("Colour"), FieldType::Text, 12, false},
-                  {QStringLiteral("Kind"), FieldType::Integer, 0, false}};
+                  {QStringLiteral("Kind"), FieldType::Integer, 0, false},
+                  {QStringLiteral("Ratio"), FieldType::Float, 0, false}};
     IndexDef primary;
     primary.primary = true;
     primary.fields = {QStringLiteral("Key")};
@@ -122,6 +123,9 @@ private slots:
     void cancelShowsStoredValues();
     void invalidInputRefusedAtPost();
     void firstInputIntoEmptyTableAppends();
+    void emptyFieldsStayEmptyWhenTabbedThrough();
+    void emptyDateIsSetByTypingAndClearedAgain();
+    void numbersShowAsStored();
 
 private:
     QVariant stored(int key, const QString &field);
@@ -189,10 +193,10 @@ void TestBinding::showsRecordsAndNull()
     m_cursor->next();
     QCOMPARE(form.name->text(), QStringLiteral("Bob"));
     QCOMPARE(form.notes->toPlainText(), QString());
-    QCOMPARE(form.count->text(), QString());
-    QCOMPARE(form.amount->text(), QString());
-    QCOMPARE(form.day->text(), QString());
-    QCOMPARE(form.at->text(), QString());
+    QCOMPARE(form.count->text().trimmed(), QString());
+    QCOMPARE(form.amount->text().trimmed(), QString());
+    QCOMPARE(form.day->text().trimmed(), QString());
+    QCOMPARE(form.at->text().trimmed(), QString());
     QVERIFY(!form.active->isChecked());
     // Stepping an empty date (its first section, the month) starts from today.
     Clock::setFixedNow(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
@@ -309,7 +313,7 @@ void TestBinding::inputWaitsWithoutAutoEdit()
     QVERIFY(group.hasPendingInput());
     m_cursor->next();
     QVERIFY(!group.hasPendingInput());
-    QCOMPARE(form.count->text(), QString());
+    QCOMPARE(form.count->text().trimmed(), QString());
     QCOMPARE(stored(1, QStringLiteral("Count")), QVariant(90));
 }
 
@@ -361,7 +365,7 @@ void TestBinding::programChanges()
     m_cursor->setValue(QStringLiteral("Name"), QStringLiteral("Set"));
     m_cursor->setNull(QStringLiteral("Count"));
     QCOMPARE(form.name->text(), QStringLiteral("Set"));
-    QCOMPARE(form.count->text(), QString());
+    QCOMPARE(form.count->text().trimmed(), QString());
     m_cursor->post();
     QCOMPARE(stored(1, QStringLiteral("Day")), QVariant(QDate(2010, 5, 6)));
     QCOMPARE(stored(1, QStringLiteral("Name")), QVariant(QStringLiteral("Set")));
@@ -424,6 +428,112 @@ void TestBinding::firstInputIntoEmptyTableAppends()
     m_cursor->post();
     QCOMPARE(m_cursor->recordCount(), 1);
     QCOMPARE(m_cursor->value(QStringLiteral("Name")), QVariant(QStringLiteral("New")));
+}
+
+// Passing through empty number, date and time editors writes nothing.
+void TestBinding::emptyFieldsStayEmptyWhenTabbedThrough()
+{
+    Clock::setFixedNow(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
+    Form form;
+    BindingGroup group(*m_cursor);
+    form.bindAll(group);
+    m_cursor->next();
+    form.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    // Each editor gets the focus and loses it again (a date edit's own Tab
+    // goes from section to section).
+    for (QWidget *editor : {static_cast<QWidget *>(form.count), static_cast<QWidget *>(form.amount),
+                            static_cast<QWidget *>(form.day), static_cast<QWidget *>(form.at),
+                            static_cast<QWidget *>(form.name)}) {
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+    }
+    QCOMPARE(m_cursor->state(), Cursor::State::Browse);
+    QCOMPARE(form.day->text().trimmed(), QString());
+    QCOMPARE(form.at->text().trimmed(), QString());
+    // Moving on posts nothing but what was typed.
+    form.name->selectAll();
+    QTest::keyClicks(form.name, QStringLiteral("Bobby"));
+    m_cursor->first();
+    for (const QString &field : {QStringLiteral("Count"), QStringLiteral("Amount"), QStringLiteral("Day"),
+                                 QStringLiteral("At")})
+        QVERIFY2(!stored(2, field).isValid(), qPrintable(field));
+    QCOMPARE(stored(2, QStringLiteral("Name")), QVariant(QStringLiteral("Bobby")));
+    Clock::setFixedNow(std::nullopt);
+}
+
+void TestBinding::emptyDateIsSetByTypingAndClearedAgain()
+{
+    Clock::setFixedNow(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
+    Form form;
+    BindingGroup group(*m_cursor);
+    form.bindAll(group);
+    form.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+
+    // Clearing the text of a date sets null.
+    form.day->setFocus();
+    form.day->selectAll();
+    QTest::keyClick(form.day, Qt::Key_Delete);
+    QCOMPARE(m_cursor->state(), Cursor::State::Edit);
+    QVERIFY(!m_cursor->value(QStringLiteral("Day")).isValid());
+    m_cursor->post();
+    QVERIFY(!stored(1, QStringLiteral("Day")).isValid());
+    QCOMPARE(form.day->text().trimmed(), QString());
+
+    // Typing into the empty date gives it the date typed (the edit moves on
+    // from a section once it is full).
+    QTest::keyClicks(form.day, QStringLiteral("03052023"));
+    QCOMPARE(m_cursor->value(QStringLiteral("Day")), QVariant(QDate(2023, 3, 5)));
+    // And an empty time the time typed (its first section is the hour).
+    m_cursor->setNull(QStringLiteral("At"));
+    QCOMPARE(form.at->text().trimmed(), QString());
+    QTest::keyClicks(form.at, QStringLiteral("7:15"));
+    QCOMPARE(m_cursor->value(QStringLiteral("At")), QVariant(QTime(7, 15)));
+    m_cursor->post();
+    QCOMPARE(stored(1, QStringLiteral("Day")), QVariant(QDate(2023, 3, 5)));
+    QCOMPARE(stored(1, QStringLiteral("At")), QVariant(QTime(7, 15)));
+
+    // Midnight is a time like any other.
+    m_cursor->edit();
+    m_cursor->setValue(QStringLiteral("At"), QTime(0, 0));
+    QCOMPARE(form.at->text(), QStringLiteral("12:00 AM"));
+    m_cursor->post();
+    QCOMPARE(stored(1, QStringLiteral("At")), QVariant(QTime(0, 0)));
+    Clock::setFixedNow(std::nullopt);
+}
+
+// Spin boxes take range and decimals from the field, not from the form.
+void TestBinding::numbersShowAsStored()
+{
+    Query update(*m_db);
+    update.setSql(QStringLiteral("UPDATE people SET Count = 2500, Amount = 42.5, Ratio = 12.345 WHERE Key = 1"));
+    update.execute();
+    m_cursor->refresh();
+    Form form;
+    QDoubleSpinBox ratio;
+    ratio.setDecimals(1);
+    BindingGroup group(*m_cursor);
+    form.bindAll(group);
+    group.bind(&ratio, QStringLiteral("Ratio"));
+    QCOMPARE(form.count->value(), 2500);
+    QCOMPARE(form.amount->text(), QStringLiteral("42.50"));
+    QCOMPARE(ratio.value(), 12.345);
+    QCOMPARE(ratio.text(), QStringLiteral("12.345"));
+
+    QTest::keyClick(form.count, Qt::Key_Up);
+    QTest::keyClick(&ratio, Qt::Key_Up);
+    m_cursor->post();
+    QCOMPARE(stored(1, QStringLiteral("Count")), QVariant(2501));
+    QCOMPARE(stored(1, QStringLiteral("Ratio")), QVariant(13.345));
+    QCOMPARE(stored(1, QStringLiteral("Amount")), QVariant(42.5));
+
+    // A whole number of any size, and below zero, is taken as typed.
+    m_cursor->edit();
+    form.count->selectAll();
+    QTest::keyClicks(form.count, QStringLiteral("-40000"));
+    m_cursor->post();
+    QCOMPARE(stored(1, QStringLiteral("Count")), QVariant(-40000));
 }
 
 QTEST_MAIN(TestBinding)

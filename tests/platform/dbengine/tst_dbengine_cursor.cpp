@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTime>
 
+#include <ctime>
+
 using namespace dbengine;
 
 namespace {
@@ -81,6 +83,13 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        // Central European time, written out so that no zone files are needed.
+        qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+        tzset();
+    }
+
     void init()
     {
         m_db = std::make_unique<Database>(m_dir.path(), QStringLiteral("ZUL"));
@@ -160,6 +169,33 @@ private slots:
         QTest::newRow("word for boolean") << "Flag" << QVariant(QStringLiteral("maybe"));
         QTest::newRow("word for date") << "Day" << QVariant(QStringLiteral("soon"));
         QTest::newRow("word for currency") << "Fee" << QVariant(QStringLiteral("ten"));
+        QTest::newRow("date after year 9999") << "Day" << QVariant(QDate(10000, 1, 1));
+        QTest::newRow("date before year 1") << "Day" << QVariant(QDate(-5, 3, 1));
+        QTest::newRow("date-time after year 9999") << "Stamp" << QVariant(QDateTime(QDate(12026, 1, 1), QTime(8, 0)));
+    }
+
+    // A date-time in another zone is stored as the same moment in local time.
+    void dateTimesInOtherZonesAreStoredAsLocalTime()
+    {
+        const QDateTime utc(QDate(2026, 7, 1), QTime(12, 0), Qt::UTC);
+        {
+            auto cursor = openCursor(QStringLiteral("vals"));
+            cursor->append();
+            cursor->setValue(QStringLiteral("Name"), QStringLiteral("row"));
+            cursor->setValue(QStringLiteral("Stamp"), utc);
+            cursor->post();
+        }
+        auto reread = openCursor(QStringLiteral("vals"));
+        const QDateTime stored = reread->value(QStringLiteral("Stamp")).toDateTime();
+        QCOMPARE(stored, utc);
+        QCOMPARE(stored.time(), QTime(14, 0));
+        Query query(*m_db);
+        query.setSql(QStringLiteral("SELECT Name FROM vals WHERE Stamp = :At"));
+        query.bindValue(QStringLiteral("At"), utc);
+        query.open();
+        QCOMPARE(query.recordCount(), 1);
+        query.bindValue(QStringLiteral("At"), QDateTime(QDate(10000, 1, 1), QTime(0, 0)));
+        QVERIFY_THROWS_EXCEPTION(EngineError, query.open());
     }
 
     void wrongValuesAreRefused()

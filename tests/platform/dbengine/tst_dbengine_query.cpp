@@ -153,6 +153,37 @@ private slots:
         QCOMPARE(count(QStringLiteral("links")), 4);
     }
 
+    void secondStatementIsRefused_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("two statements") << "DELETE FROM orgs; DELETE FROM links";
+        QTest::newRow("a statement after a comment") << "DELETE FROM orgs; /* then */ DELETE FROM links;";
+    }
+
+    void secondStatementIsRefused()
+    {
+        QFETCH(QString, sql);
+        Query query(*m_db);
+        query.setSql(sql);
+        QVERIFY_THROWS_EXCEPTION(EngineError, query.execute());
+        QCOMPARE(count(QStringLiteral("orgs")), 3);
+        QCOMPARE(count(QStringLiteral("links")), 4);
+        // A trailing semicolon or comment is no second statement.
+        query.setSql(QStringLiteral("DELETE FROM links WHERE SportKey = 2; -- the second sport"));
+        QCOMPARE(query.execute(), 2);
+    }
+
+    void scriptWithATransactionInsideRunsNothing()
+    {
+        Query script(*m_db);
+        script.setSql(QStringLiteral("START TRANSACTION; DELETE FROM links; COMMIT; "
+                                     "DELETE FROM orgs; INSERT INTO orgs (OrgName) VALUES ('north'); COMMIT;"));
+        QVERIFY_THROWS_EXCEPTION(EngineError, script.executeScript());
+        QVERIFY(!m_db->inTransaction());
+        QCOMPARE(count(QStringLiteral("links")), 4);
+        QCOMPARE(count(QStringLiteral("orgs")), 3);
+    }
+
     void failingScriptIsRolledBackWhole()
     {
         QStringList sent;

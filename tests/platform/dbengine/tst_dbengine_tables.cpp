@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <unistd.h>
@@ -257,6 +259,38 @@ private slots:
             QVERIFY2(error.message().contains(QStringLiteral("ZUL.db")), qPrintable(error.message()));
         }
         QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A file that cannot be written is told at open, not at the first post.
+    void readOnlyFileIsRefusedAtOpen()
+    {
+        m_db->open();
+        m_db->createTable(TableDef{QStringLiteral("t"), {FieldDef{QStringLiteral("A"), FieldType::Integer}}, {}});
+        const QString path = m_db->filePath();
+        m_db->close();
+        // The superuser writes any file whatever its permissions, but not an
+        // immutable one.
+        const bool superuser = geteuid() == 0;
+        if (superuser) {
+            if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) != 0)
+                QSKIP("the file system cannot make a file immutable");
+        } else {
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        }
+        const auto restore = qScopeGuard([&] {
+            if (superuser)
+                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+            else
+                QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        });
+        try {
+            m_db->open();
+            QFAIL("a read-only database was opened for editing");
+        } catch (const EngineError &error) {
+            QCOMPARE(error.errorCode(), ErrorCode::ReadOnly);
+            QVERIFY2(error.message().contains(QStringLiteral("ZUL.db")), qPrintable(error.message()));
+        }
+        QVERIFY(!m_db->isOpen());
     }
 
     void fullDiskLeavesTheTableUnchanged()
