@@ -93,8 +93,8 @@ QList<QAction *> MainActions::awaitingWindows() const
     // Editors, settings windows, help windows, the report windows and the
     // calendar's own operations (with the calendar print, which needs the
     // print range window).
-    return {GameNew,          GameEdit,        CalendarGameNew, CalendarGameEdit, CalendarGameDuplicate, Print,
-            PrintView,        ConfigPreferences, ConfigOptions,  ConfigSports,     HelpAbout,             ViewTutorials};
+    return {GameNew, GameEdit, CalendarGameNew, CalendarGameEdit, CalendarGameDuplicate, Print, PrintView,
+            ConfigOptions, ConfigSports};
 }
 
 bool IsActionAvailable(const QAction *action)

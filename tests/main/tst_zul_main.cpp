@@ -164,7 +164,7 @@ void TestZulMain::windowAsStarted()
     QCOMPARE(actionNamed(window, "ViewAllGames")->toolTip(),
              QStringLiteral("View a customizable, flat view of all of your games"));
     // Windows of later versions: present, never enabled.
-    for (const char *name : {"GameNew", "GameEdit", "ConfigSports", "ConfigPreferences", "HelpAbout", "Print"})
+    for (const char *name : {"GameNew", "GameEdit", "ConfigSports", "Print"})
         QVERIFY2(!actionNamed(window, name)->isEnabled(), name);
 
     // A wide screen starts in the Month calendar; closing records the run.
