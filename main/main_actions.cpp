@@ -93,8 +93,7 @@ QList<QAction *> MainActions::awaitingWindows() const
     // Editors, settings windows, help windows, the report windows and the
     // calendar's own operations (with the calendar print, which needs the
     // print range window).
-    return {GameNew,          GameEdit,        CalendarGameNew, CalendarGameEdit, CalendarGameDuplicate, Print,
-            PrintView,        ConfigPreferences, HelpAbout,       ViewTutorials};
+    return {GameNew, GameEdit, CalendarGameNew, CalendarGameEdit, CalendarGameDuplicate, Print, PrintView};
 }
 
 bool IsActionAvailable(const QAction *action)

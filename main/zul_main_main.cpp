@@ -16,8 +16,12 @@
 #include "main/main_status_bar.h"
 #include "main/navigation_bar.h"
 #include "main/record_deletion.h"
+#include "main/settings/zul_about.h"
+#include "main/settings/zul_config.h"
 #include "main/settings/zul_options.h"
 #include "main/settings/zul_sport_mgmt.h"
+#include "main/settings/zul_tutorials.h"
+#include "main/settings/zul_welcome_wizard.h"
 #include "main/start_check.h"
 #include "main/view_settings.h"
 #include "main/zul_datamodule.h"
@@ -34,6 +38,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTextStream>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -51,6 +56,7 @@ constexpr int kNarrowScreenWidth = 1024;
 // Wide enough for every column of the games grid beside the navigation bar.
 constexpr int kDefaultWidth = 1024;
 constexpr int kDefaultHeight = 700;
+constexpr int kWelcomeDelay = 250;
 
 const QString kViewGroup = QStringLiteral("View");
 
@@ -232,6 +238,10 @@ void TfrmZULMain::connectActions()
     });
     connect(a.HelpSendEmailToSupport, &QAction::triggered, this, &SendEmailToSupport);
     connect(a.HelpMSWHome, &QAction::triggered, this, &OpenMakerWebSite);
+    connect(a.ConfigPreferences, &QAction::triggered, this, [this] { ShowPreferences(this); });
+    connect(a.ViewTutorials, &QAction::triggered, this, [this] { ShowTutorials(this); });
+    connect(a.HelpAbout, &QAction::triggered, this,
+            [this] { ShowAbout(m_programVersion, m_statusBar->legalNotice(), this); });
     connect(&m_data, &TDataMod::gamesOpened, this, &TfrmZULMain::UpdateGameCount);
 }
 
@@ -306,8 +316,11 @@ void TfrmZULMain::FormShow()
     // The calendar reads the games once it is arranged and positioned.
     m_calendarPanel->showGames();
 
-    if (Config().ShowWelcomeWizard)
-        WriteLog(QStringLiteral("The welcome wizard is not part of this version; not shown"));
+    if (Config().ShowWelcomeWizard) {
+        QTimer::singleShot(kWelcomeDelay, this, [this] {
+            RunWelcomeWizard({m_actions.ConfigPreferences, m_actions.ConfigOptions, m_actions.ConfigSports}, this);
+        });
+    }
     m_calendarPanel->updateRecordButtons();
 
     for (ViewSettings *settings : {m_gameSettings.get(), m_expenseSettings.get(), m_locationSettings.get()})

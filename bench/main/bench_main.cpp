@@ -12,6 +12,7 @@
 #include "foundation/clock.h"
 #include "bench/sqlite_cli.h"
 #include "foundation/common_vars.h"
+#include "foundation/config.h"
 #include "foundation/launcher.h"
 #include "foundation/messages.h"
 #include "foundation/single_instance.h"
@@ -104,6 +105,8 @@ public:
     explicit MainUnderTest(const QString &folder)
     {
         sample::InstallSampleFolders(folder, QStringLiteral(ZUL_PROGRAM_DIR "/zul_main"));
+        // The welcome wizard is not what is measured.
+        WriteConfigBool(QStringLiteral("ShowWelcomeWizard"), false);
         Messages::setAnswerer([](MessageKind, const QString &text) {
             QTextStream(stderr) << "Message: " << text << '\n';
             return false;

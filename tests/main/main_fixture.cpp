@@ -35,6 +35,9 @@ MainFixture::MainFixture(bool altDataMode)
     InstallCommonVars(values);
     QDir().mkpath(values.appDataFolder);
     SettingsKey(RegistryRoot()).remove(QString());
+    // The welcome wizard would cover every window a test opens; its own
+    // tests switch it on.
+    WriteConfigBool(QStringLiteral("ShowWelcomeWizard"), false);
 
     test::OpenDataModelDatabase(AppDataFolder());
     answer = true;

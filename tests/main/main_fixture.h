@@ -16,6 +16,7 @@
 // A main window over a database of its own: a program folder with the
 // country list and a stand-in start program that records its arguments, a
 // data folder with the tables, the answers given to messages and what they said.
+// The welcome wizard is switched off in the stored settings.
 class MainFixture
 {
 public:
