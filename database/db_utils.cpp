@@ -3,6 +3,7 @@
 #include "database/db_restore.h"
 #include "database/schema_import.h"
 #include "database/table_definitions.h"
+#include "database/table_names.h"
 #include "foundation/clock.h"
 #include "foundation/common_vars.h"
 #include "foundation/config.h"
@@ -665,10 +666,10 @@ bool UpdateDatabase()
 bool UpdateExpenseIndex()
 {
     WriteLog(QStringLiteral("Entering UpdateExpenseIndex"));
-    const QString table = QStringLiteral("zul_expenses");
-    const QString indexName = QStringLiteral("GameKey");
-    const QStringList fields{QStringLiteral("GameKey"), QStringLiteral("ExpYear"), QStringLiteral("ExpDate"),
-                             QStringLiteral("Key")};
+    const QString table = tables::Expenses;
+    const QString indexName = fields::GameKey;
+    const QStringList indexFields{fields::GameKey, QStringLiteral("ExpYear"), QStringLiteral("ExpDate"),
+                                  QStringLiteral("Key")};
     bool result = false;
     try {
         Connection connection;
@@ -681,11 +682,11 @@ bool UpdateExpenseIndex()
             WriteLog(QStringLiteral("Adding index to table"));
             dbengine::IndexDef index;
             index.name = indexName;
-            index.fields = fields;
+            index.fields = indexFields;
             indexes << index;
         } else {
             WriteLog(QStringLiteral("Updating Index definition"));
-            existing->fields = fields;
+            existing->fields = indexFields;
         }
         db.alterIndexes(table, indexes);
         result = true;

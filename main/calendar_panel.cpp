@@ -2,6 +2,7 @@
 
 #include "foundation/clock.h"
 #include "foundation/db_log.h"
+#include "database/table_names.h"
 #include "foundation/messages.h"
 #include "main/main_actions.h"
 #include "main/zul_datamodule.h"
@@ -142,8 +143,8 @@ void CalendarPanel::showGames()
     // lasts less than a day: a month reads only its own games and those of
     // the day before.
     m_calendar->setEventSource(m_data.tableGames,
-                               {QStringLiteral("GameKey"), QStringLiteral("Description"), QStringLiteral("StartTime"),
-                                QStringLiteral("EndTime"), QStringLiteral("Location"), QStringLiteral("GameDate"),
+                               {fields::GameKey, fields::Description, QStringLiteral("StartTime"), QStringLiteral("EndTime"),
+                                fields::Location, fields::GameDate,
                                 MaxGameDuration});
 }
 
@@ -196,7 +197,7 @@ void CalendarPanel::showContextMenu(const scheduler::HitResult &hit, const QPoin
 void CalendarPanel::gameSpanChanged(const QVariant &id, const scheduler::TimeSpan &span)
 {
     dbengine::Cursor &games = m_data.tableGames;
-    if (games.value(QStringLiteral("GameKey")) != id && !m_data.LocateGameByKey(id.toInt()))
+    if (games.value(fields::GameKey) != id && !m_data.LocateGameByKey(id.toInt()))
         return;
     try {
         games.edit();
