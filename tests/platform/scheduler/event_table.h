@@ -39,8 +39,13 @@ public:
 
     static scheduler::EventFieldMapping mapping()
     {
-        return {QStringLiteral("Id"), QStringLiteral("Title"), QStringLiteral("Starts"), QStringLiteral("Ends"),
-                QStringLiteral("Place")};
+        scheduler::EventFieldMapping fields;
+        fields.identifier = QStringLiteral("Id");
+        fields.caption = QStringLiteral("Title");
+        fields.start = QStringLiteral("Starts");
+        fields.finish = QStringLiteral("Ends");
+        fields.location = QStringLiteral("Place");
+        return fields;
     }
 
     // The same, read by the day each event starts on; events last less than a day.
