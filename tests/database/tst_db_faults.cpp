@@ -13,6 +13,7 @@
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/query.h"
 #include "platform/dbengine/sqlite_access.h"
+#include "tests/shared/file_bytes.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,17 +24,8 @@ using namespace zul;
 
 namespace {
 
-QByteArray contentOf(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &file, const QByteArray &bytes)
-{
-    QFile f(file);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+using test::contentOf;
+using test::writeFile;
 
 // The temporary folder of this process points elsewhere while it lives.
 class TempFolderAt

@@ -9,6 +9,7 @@
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/query.h"
 #include "platform/dbengine/sqlite_access.h"
+#include "tests/shared/file_bytes.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,17 +20,8 @@ using namespace zul;
 
 namespace {
 
-QByteArray contentOf(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &file, const QByteArray &bytes)
-{
-    QFile f(file);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+using test::contentOf;
+using test::writeFile;
 
 QByteArray marker(int n)
 {

@@ -4,6 +4,7 @@
 #include "database/schema_import.h"
 #include "database/table_definitions.h"
 #include "platform/dbengine/database.h"
+#include "tests/shared/file_bytes.h"
 
 #include <QDomDocument>
 #include <QtTest>
@@ -53,11 +54,7 @@ QDomDocument readDocument(const QString &file)
     return doc;
 }
 
-bool writeFile(const QString &file, const QByteArray &bytes)
-{
-    QFile f(file);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+using test::writeFile;
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "platform/dbengine/query.h"
 #include "platform/dbengine/sqlite_access.h"
 #include "start/start_sequence.h"
+#include "tests/shared/file_bytes.h"
 
 #include <QApplication>
 #include <QDomDocument>
@@ -25,17 +26,8 @@ using namespace zul;
 
 namespace {
 
-QByteArray contentOf(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &file, const QByteArray &bytes)
-{
-    QFile f(file);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+using test::contentOf;
+using test::writeFile;
 
 } // namespace
 
