@@ -37,8 +37,13 @@ void createFixtureTable(dbengine::Database &db)
 
 scheduler::EventFieldMapping fixtureMapping()
 {
-    return {QStringLiteral("FixtureKey"), QStringLiteral("Description"), QStringLiteral("StartTime"),
-            QStringLiteral("EndTime"), QStringLiteral("Venue")};
+    scheduler::EventFieldMapping fields;
+    fields.identifier = QStringLiteral("FixtureKey");
+    fields.caption = QStringLiteral("Description");
+    fields.start = QStringLiteral("StartTime");
+    fields.finish = QStringLiteral("EndTime");
+    fields.location = QStringLiteral("Venue");
+    return fields;
 }
 
 void addFixtures(dbengine::Cursor &cursor, const QDate &first, const QDate &last, int count, quint32 seed)
