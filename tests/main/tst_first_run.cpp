@@ -4,6 +4,7 @@
 // wizard. Windows are found and driven with xdotool.
 
 #include "foundation/settings_key.h"
+#include "tests/shared/virtual_display.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -35,7 +36,7 @@ private:
     QString waitForWindow(const QString &caption, int ms) const;
     std::optional<QVariant> readSetting(const QString &name) const;
 
-    QProcess m_display;
+    zul::test::VirtualDisplay m_display;
     QString m_displayName;
     qint64 m_mainPid = 0;
 };
@@ -45,18 +46,8 @@ void TestFirstRun::initTestCase()
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         QSKIP("Xvfb and xdotool are needed to run the programs on a display");
-    m_display.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                             QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QVERIFY(m_display.waitForStarted(5000));
-    QByteArray number;
-    QDeadlineTimer deadline(10000);
-    while (!number.contains('\n') && !deadline.hasExpired() && m_display.state() == QProcess::Running) {
-        m_display.waitForReadyRead(200);
-        number += m_display.readAllStandardOutput();
-    }
-    QVERIFY2(number.contains('\n'), "Xvfb did not report its display");
-    m_displayName = u':' + QString::fromLatin1(number.trimmed());
+    m_displayName = m_display.start();
+    QVERIFY2(!m_displayName.isEmpty(), "Xvfb did not report its display");
 }
 
 void TestFirstRun::cleanupTestCase()
@@ -65,10 +56,7 @@ void TestFirstRun::cleanupTestCase()
     // end it by its process id if it outlived the test.
     if (m_mainPid > 0 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(m_mainPid)))
         ::kill(pid_t(m_mainPid), SIGTERM);
-    if (m_display.state() != QProcess::NotRunning) {
-        m_display.terminate();
-        m_display.waitForFinished(5000);
-    }
+    m_display.stop();
 }
 
 QProcessEnvironment TestFirstRun::environment() const

@@ -2,6 +2,8 @@
 // shows them (Xvfb): exactly the texts the programs set, with no application
 // name appended by the toolkit.
 
+#include "tests/shared/virtual_display.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
@@ -21,7 +23,7 @@ private:
     // The names of the visible windows of a process.
     QStringList windowNames(qint64 pid) const;
 
-    QProcess m_display;
+    zul::test::VirtualDisplay m_display;
     QString m_displayName;
 };
 
@@ -30,26 +32,13 @@ void TestCaptions::initTestCase()
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         QSKIP("Xvfb and xdotool are needed to read the captions off a display");
-    m_display.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                             QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QVERIFY(m_display.waitForStarted(5000));
-    QByteArray number;
-    QDeadlineTimer deadline(10000);
-    while (!number.contains('\n') && !deadline.hasExpired() && m_display.state() == QProcess::Running) {
-        m_display.waitForReadyRead(200);
-        number += m_display.readAllStandardOutput();
-    }
-    QVERIFY2(number.contains('\n'), "Xvfb gave no display number");
-    m_displayName = u':' + QString::fromLatin1(number.trimmed());
+    m_displayName = m_display.start();
+    QVERIFY2(!m_displayName.isEmpty(), "Xvfb gave no display number");
 }
 
 void TestCaptions::cleanupTestCase()
 {
-    if (m_display.state() != QProcess::NotRunning) {
-        m_display.terminate();
-        m_display.waitForFinished(5000);
-    }
+    m_display.stop();
 }
 
 QProcessEnvironment TestCaptions::displayEnvironment() const
