@@ -20,7 +20,8 @@ int main(int argc, char *argv[])
                                     QStringLiteral("This tutorial is damaged. Please reinstall the application."));
         return 1;
     }
-    zul::tutorial::TutorialWindow window(*script);
+    // The pictures of the windows are kept beside the tutorial programs.
+    zul::tutorial::TutorialWindow window(*script, QCoreApplication::applicationDirPath());
     window.show();
     return QApplication::exec();
 }

@@ -12,7 +12,7 @@
 
 namespace zul::tutorial {
 
-TutorialWindow::TutorialWindow(TutorialScript script, QWidget *parent)
+TutorialWindow::TutorialWindow(TutorialScript script, const QString &pictureFolder, QWidget *parent)
     : QWidget(parent)
     , m_script(std::move(script))
 {
@@ -20,6 +20,7 @@ TutorialWindow::TutorialWindow(TutorialScript script, QWidget *parent)
     setMinimumSize(640, 420);
     resize(820, 540);
     buildLayout();
+    m_text->setSearchPaths({pictureFolder});
     addShortcuts();
     showStep(0);
 }

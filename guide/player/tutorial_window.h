@@ -13,13 +13,14 @@ namespace zul::tutorial {
 
 // Plays one tutorial step by step: the steps listed on the left, the current
 // step's text on the right, and Back / Next / Close below. The arrow and page
-// keys move between steps, Escape closes.
+// keys move between steps, Escape closes. The pictures the steps show are
+// read from `pictureFolder` (the pages name them relative to it).
 class TutorialWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TutorialWindow(TutorialScript script, QWidget *parent = nullptr);
+    TutorialWindow(TutorialScript script, const QString &pictureFolder, QWidget *parent = nullptr);
 
     int currentStep() const;
     void showStep(int index);

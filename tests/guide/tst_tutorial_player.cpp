@@ -7,7 +7,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QImage>
 
 using namespace zul::tutorial;
 
@@ -98,6 +100,28 @@ void TutorialPlayerTest::shippedTutorialsAreWhole()
 
     // The program built for this tutorial is in the program folder.
     QVERIFY(QFile::exists(QStringLiteral(ZUL_PROGRAM_FOLDER "/zult_") + name));
+
+    // Every picture a step shows is there to show, read as the player reads it.
+    TutorialWindow window(*script, QStringLiteral(ZUL_PROGRAM_FOLDER));
+    auto *text = window.findChild<QTextBrowser *>();
+    QVERIFY(text);
+    int pictures = 0;
+    for (int step = 0; step < script->steps.size(); ++step) {
+        window.showStep(step);
+        for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+                if (!image.isValid())
+                    continue;
+                ++pictures;
+                const QVariant loaded = text->loadResource(QTextDocument::ImageResource, QUrl(image.name()));
+                const QImage picture = loaded.typeId() == QMetaType::QImage ? loaded.value<QImage>()
+                                                                           : QImage::fromData(loaded.toByteArray());
+                QVERIFY2(!picture.isNull(), qPrintable(image.name()));
+            }
+        }
+    }
+    QVERIFY2(pictures > 0, "the tutorial shows no picture of the windows");
 }
 
 void TutorialPlayerTest::buttonsAndKeysWalkTheSteps()
@@ -106,7 +130,7 @@ void TutorialPlayerTest::buttonsAndKeysWalkTheSteps()
                           {{QStringLiteral("First"), QStringLiteral("<p>one</p>")},
                            {QStringLiteral("Second"), QStringLiteral("<p>two</p>")},
                            {QStringLiteral("Third"), QStringLiteral("<p>three</p>")}}};
-    TutorialWindow window(script);
+    TutorialWindow window(script, QString());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.windowTitle(), QStringLiteral("Whistlebook Tutorial - Walk"));

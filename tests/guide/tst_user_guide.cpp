@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -12,6 +13,7 @@ class UserGuideTest : public QObject
 private slots:
     void helpLinksReachTheirSections();
     void userGuideHoldsTheHelp();
+    void picturesOfTheWindowsShow();
 };
 
 void UserGuideTest::helpLinksReachTheirSections()
@@ -53,6 +55,32 @@ void UserGuideTest::userGuideHoldsTheHelp()
                                 "15. Where Whistlebook keeps its"})
         QVERIFY2(text.contains(QLatin1String(heading)), heading);
     QVERIFY(text.count(QChar(u'\f')) >= 4);
+}
+
+// The help shows pictures of the real windows, taken at build time; the
+// user guide carries the same pictures.
+void UserGuideTest::picturesOfTheWindowsShow()
+{
+    QFile help(QStringLiteral(ZUL_PROGRAM_FOLDER "/zul_help.html"));
+    QVERIFY(help.open(QIODevice::ReadOnly));
+    static const QRegularExpression picturePattern(QStringLiteral("<img src=\"([^\"]+)\""));
+    QStringList pictures;
+    for (auto it = picturePattern.globalMatch(QString::fromUtf8(help.readAll())); it.hasNext();)
+        pictures << it.next().captured(1);
+    QVERIFY(pictures.size() >= 8);
+    for (const QString &picture : std::as_const(pictures)) {
+        const QImage image(QStringLiteral(ZUL_PROGRAM_FOLDER "/") + picture);
+        QVERIFY2(!image.isNull(), qPrintable(picture));
+        QVERIFY2(image.width() >= 300 && image.height() >= 150, qPrintable(picture));
+    }
+
+    QProcess pdfimages;
+    pdfimages.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), QStringLiteral(ZUL_PROGRAM_FOLDER "/zul_manual.pdf")});
+    QVERIFY(pdfimages.waitForFinished(30000));
+    QCOMPARE(pdfimages.exitCode(), 0);
+    // Two heading lines, then one line per image.
+    const qsizetype images = QString::fromUtf8(pdfimages.readAllStandardOutput()).trimmed().count(u'\n') - 1;
+    QVERIFY2(images >= pictures.size(), qPrintable(QString::number(images)));
 }
 
 QTEST_MAIN(UserGuideTest)

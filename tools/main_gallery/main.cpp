@@ -8,15 +8,12 @@
 
 #include "foundation/application.h"
 #include "foundation/common_vars.h"
-#include "foundation/config.h"
-#include "foundation/display_formats.h"
 #include "foundation/launcher.h"
 #include "foundation/messages.h"
 #include "foundation/single_instance.h"
 #include "main/grid_panel.h"
 #include "main/zul_datamodule.h"
 #include "main/zul_main_main.h"
-#include "platform/dbengine/database.h"
 #include "platform/grid/grid_view.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -29,20 +26,6 @@
 using namespace zul;
 
 namespace {
-
-void prepareFolder(const QString &folder)
-{
-    sample::InstallSampleFolders(folder, QStringLiteral(ZUL_PROGRAM_DIR "/zul_main"));
-    DisplayFormats::install(LocaleFormat::fromLocale(QLocale::system()));
-
-    dbengine::Database db(folder, QStringLiteral("ZUL"));
-    if (!db.fileExists()) {
-        db.open();
-        sample::FillSampleData(db);
-        WriteConfigText(QStringLiteral("UserName"), QStringLiteral("Jordan Avery"));
-        WriteConfigBool(QStringLiteral("ShowWelcomeWizard"), false);
-    }
-}
 
 void saveScreenshots(TfrmZULMain &window, const QString &folder)
 {
@@ -131,7 +114,7 @@ int main(int argc, char *argv[])
 
     Application app(argc, argv);
     CreateInstanceLock(QStringLiteral("zul_main_gallery"));
-    prepareFolder(folder);
+    sample::PrepareSampleFolder(folder, QStringLiteral(ZUL_PROGRAM_DIR "/zul_main"));
     TDataMod data;
     const QStringList size = parser.value(QStringLiteral("screen")).split(u'x');
     const QSize screen(size.value(0).toInt(), size.value(1).toInt());

@@ -4,6 +4,8 @@
 #include "database/table_names.h"
 #include "foundation/clock.h"
 #include "foundation/common_vars.h"
+#include "foundation/config.h"
+#include "foundation/display_formats.h"
 #include "platform/dbengine/database.h"
 #include "tools/sample_data/sample_profiles.h"
 #include "tools/sample_data/sample_reference.h"
@@ -290,6 +292,20 @@ void InstallSampleFolders(const QString &dataFolder, const QString &executablePa
     CommonVarsValues values = ComputeCommonVars(input);
     values.appDataFolder = dataFolder;
     InstallCommonVars(values);
+}
+
+void PrepareSampleFolder(const QString &dataFolder, const QString &executablePath, const SampleDataOptions &options)
+{
+    InstallSampleFolders(dataFolder, executablePath);
+    DisplayFormats::install(LocaleFormat::fromLocale(QLocale::system()));
+
+    dbengine::Database db(dataFolder, QStringLiteral("ZUL"));
+    if (db.fileExists())
+        return;
+    db.open();
+    FillSampleData(db, options);
+    WriteConfigText(QStringLiteral("UserName"), QStringLiteral("Jordan Avery"));
+    WriteConfigBool(QStringLiteral("ShowWelcomeWizard"), false);
 }
 
 } // namespace zul::sample

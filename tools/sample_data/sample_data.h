@@ -54,4 +54,11 @@ SampleDataSummary FillSampleData(dbengine::Database &db, const SampleDataOptions
 // itself and temporary files in its "tmp" folder.
 void InstallSampleFolders(const QString &dataFolder, const QString &executablePath);
 
+// A scratch folder in which the record keeper runs as for a made-up user
+// (galleries, pictures of the windows): the folders installed as above, the
+// system's regional formats, and, the first time, the sample database, the
+// user's name and the welcome wizard switched off. `dataFolder` ends in '/'.
+void PrepareSampleFolder(const QString &dataFolder, const QString &executablePath,
+                         const SampleDataOptions &options = {});
+
 } // namespace zul::sample

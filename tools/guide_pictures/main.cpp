@@ -1,0 +1,132 @@
+// Pictures of the record keeper's windows for the help file, the user guide
+// and the tutorials: the main window over a made-up official's season, and
+// every window the guide describes, each opened through the main window's
+// own command and pictured page by page.
+//
+//   zul_guide_pictures --out DIR --folder SCRATCH
+//
+// Ends with 1 (and names it) when a window did not show, so a broken window
+// never leaves the guide with an old picture.
+
+#include "foundation/application.h"
+#include "foundation/launcher.h"
+#include "foundation/single_instance.h"
+#include "main/grid_panel.h"
+#include "main/settings/zul_welcome_wizard.h"
+#include "main/zul_datamodule.h"
+#include "main/zul_main_main.h"
+#include "platform/grid/grid_view.h"
+#include "tools/guide_pictures/window_pictures.h"
+#include "tools/sample_data/sample_data.h"
+
+#include <QAction>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QTextStream>
+
+using namespace zul;
+
+namespace {
+
+void saveViews(TfrmZULMain &window, guide::WindowPictures &pictures)
+{
+    const struct
+    {
+        ViewMode mode;
+        const char *name;
+    } views[] = {
+        {ViewMode::CalendarMonth, "main-month"}, {ViewMode::CalendarWeek, "main-week"},
+        {ViewMode::CalendarDay, "main-day"},     {ViewMode::AllGames, "main-all-games"},
+        {ViewMode::AllExpenses, "main-expenses"}, {ViewMode::Locations, "main-locations"},
+    };
+    for (const auto &view : views) {
+        window.SetViewMode(view.mode);
+        window.gamesPanel()->grid()->settle();
+        window.expensesPanel()->grid()->settle();
+        window.locationsPanel()->grid()->settle();
+        pictures.save(&window, QString::fromLatin1(view.name));
+    }
+}
+
+// The windows opened by a command of the main window, in the view the
+// command needs (an editor edits the current record of its view).
+bool saveWindows(TfrmZULMain &window, guide::WindowPictures &pictures)
+{
+    const struct
+    {
+        const char *picture;
+        const char *command;
+        ViewMode view;
+    } windows[] = {
+        {"preferences", "ConfigPreferences", ViewMode::CalendarMonth},
+        {"options", "ConfigOptions", ViewMode::CalendarMonth},
+        {"sports", "ConfigSports", ViewMode::CalendarMonth},
+        {"tutorials", "ViewTutorials", ViewMode::CalendarMonth},
+        {"about", "HelpAbout", ViewMode::CalendarMonth},
+        {"expense", "ExpenseEdit", ViewMode::AllExpenses},
+        {"location", "LocationEdit", ViewMode::Locations},
+    };
+    QTextStream err(stderr);
+    bool allShown = true;
+    for (const auto &entry : windows) {
+        window.SetViewMode(entry.view);
+        auto *command = window.findChild<QAction *>(QString::fromLatin1(entry.command));
+        const bool shown = command && command->isEnabled()
+            && pictures.saveModal(QString::fromLatin1(entry.picture), [command] { command->trigger(); });
+        if (!shown) {
+            err << "zul_guide_pictures: the window of " << entry.command << " did not show\n";
+            allShown = false;
+        }
+    }
+    const auto commandNamed = [&](const char *name) { return window.findChild<QAction *>(QString::fromLatin1(name)); };
+    const WelcomeCommands welcome{commandNamed("ConfigPreferences"), commandNamed("ConfigOptions"),
+                                  commandNamed("ConfigSports")};
+    if (!pictures.saveModal(QStringLiteral("welcome"), [&] { RunWelcomeWizard(welcome, &window); })) {
+        err << "zul_guide_pictures: the welcome wizard did not show\n";
+        allShown = false;
+    }
+    return allShown;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Pictures look the same wherever they are taken: no display, one
+    // regional format.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LANG", "en_US.UTF-8");
+
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Folder of the pictures."), QStringLiteral("dir")});
+    parser.addOption({QStringLiteral("folder"), QStringLiteral("Scratch data folder."), QStringLiteral("dir")});
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    parser.parse(arguments);
+    if (!parser.isSet(QStringLiteral("out")) || !parser.isSet(QStringLiteral("folder"))) {
+        QTextStream(stderr) << "usage: zul_guide_pictures --out DIR --folder SCRATCH\n";
+        return 2;
+    }
+    const QString folder = QDir(parser.value(QStringLiteral("folder"))).absolutePath() + u'/';
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder + QStringLiteral("settings"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder + QStringLiteral("settings")));
+
+    Application app(argc, argv);
+    CreateInstanceLock(QStringLiteral("zul_guide_pictures"));
+    sample::PrepareSampleFolder(folder, QStringLiteral(ZUL_PROGRAM_DIR "/zul_main"), {.seasons = 1});
+
+    TDataMod data;
+    TfrmZULMain window(data, {{MakeStartToken()}, QSize(1280, 1024)});
+    window.show();
+    while (!window.isReady() && window.isVisible())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+
+    guide::WindowPictures pictures(parser.value(QStringLiteral("out")));
+    saveViews(window, pictures);
+    const bool allShown = saveWindows(window, pictures);
+    QTextStream(stdout) << "Saved " << pictures.saved().size() << " pictures in "
+                        << parser.value(QStringLiteral("out")) << '\n';
+    return allShown ? 0 : 1;
+}
