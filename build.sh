@@ -11,13 +11,13 @@ build_dir="${ZUL_BUILD_DIR:-$here/build}"
 run_packages=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libqt6svg6
-  libsqlite3-dev zlib1g-dev qtkeychain-qt6-dev libzip-dev libcurl4-openssl-dev libc-ares-dev
+  libsqlite3-dev zlib1g-dev qtkeychain-qt6-dev libzip-dev libcurl4-openssl-dev libc-ares-dev libical-dev tzdata
   fonts-liberation2 gnome-keyring xdg-utils
 )
 # Further packages that only the tests use.
 test_packages=(
   xvfb xauth xdotool imagemagick poppler-utils python3 python3-aiosmtpd dnsmasq-base
-  dbus dbus-x11 zip unzip sqlite3 clang libclang-rt-14-dev openssl
+  dbus dbus-x11 zip unzip sqlite3 python3-icalendar clang libclang-rt-14-dev openssl
 )
 
 as_root() {

@@ -21,6 +21,7 @@
 #include "main/settings/zul_options.h"
 #include "main/settings/zul_sport_mgmt.h"
 #include "main/settings/zul_tutorials.h"
+#include "main/schedule/zul_export_schedule.h"
 #include "main/settings/zul_welcome_wizard.h"
 #include "main/start_check.h"
 #include "main/view_settings.h"
@@ -143,6 +144,8 @@ void TfrmZULMain::buildMenus()
     file->addAction(a.Print);
     file->addAction(a.PrintSetup);
     file->addSeparator();
+    file->addAction(a.ScheduleExport);
+    file->addSeparator();
     file->addAction(a.Exit);
 
     QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
@@ -225,6 +228,7 @@ void TfrmZULMain::connectActions()
     connect(a.ConfigSports, &QAction::triggered, this, [this] { ShowSportMgmt(this, m_data); });
     connect(a.ConfigOptions, &QAction::triggered, this, [this] { ShowSportOptions(this, m_data); });
     connect(a.PrintSetup, &QAction::triggered, this, &TfrmZULMain::PrintSetupExecute);
+    connect(a.ScheduleExport, &QAction::triggered, this, &TfrmZULMain::ScheduleExportExecute);
     connect(a.Exit, &QAction::triggered, this, &QWidget::close);
     connect(a.HelpContents, &QAction::triggered, this, &OpenHelpContents);
     connect(a.HelpUserGuide, &QAction::triggered, this, &OpenUserGuide);
@@ -309,6 +313,8 @@ void TfrmZULMain::FormShow()
     m_locationsPanel->grid()->setFooterSummaries(LocationFooter());
     m_locationsPanel->setDataCursor(m_data.tableLocations);
     connect(&m_data.tableGames, &dbengine::Cursor::currentChanged, this, &TfrmZULMain::updateCalendarRecordButtons);
+    m_scheduleKeeper = std::make_unique<ScheduleFileKeeper>(m_data);
+    m_scheduleKeeper->keep(KeptScheduleFile::load());
 
     SetViewMode(ViewMode::Startup);
     const QSize screen = m_options.screenSize.value_or(primaryScreenSize());
@@ -449,6 +455,21 @@ void TfrmZULMain::GameDeleteExecute()
 void TfrmZULMain::PrintSetupExecute()
 {
     QPageSetupDialog dialog(m_printer.get(), this);
+    dialog.exec();
+}
+
+void TfrmZULMain::ScheduleExportExecute()
+{
+    if (!m_scheduleKeeper)
+        return;
+    // The games a grid view shows through its filter; a calendar shows
+    // every game, so it offers the games from a day on.
+    std::optional<ScheduleScope> currentView;
+    if (IsGamesView(m_currentView)) {
+        const QVector<int> keys = m_gamesPanel->grid()->filteredKeys();
+        currentView = ScheduleScope{QSet<qint64>(keys.cbegin(), keys.cend()), std::nullopt};
+    }
+    TfrmExportSchedule dialog(m_data, *m_scheduleKeeper, currentView, captionText(), this);
     dialog.exec();
 }
 

@@ -21,6 +21,7 @@ class GridPanel;
 class MainStatusBar;
 class NavigationBar;
 class TDataMod;
+class ScheduleFileKeeper;
 class ViewSettings;
 
 // What the main window takes from its surroundings; tests set them.
@@ -77,6 +78,7 @@ private:
     void updateCalendarRecordButtons();
     void GameDeleteExecute();
     void PrintSetupExecute();
+    void ScheduleExportExecute();
 
     TDataMod &m_data;
     MainWindowOptions m_options;
@@ -100,6 +102,7 @@ private:
     std::unique_ptr<ViewSettings> m_expenseSettings;
     std::unique_ptr<ViewSettings> m_locationSettings;
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<ScheduleFileKeeper> m_scheduleKeeper;
 };
 
 } // namespace zul

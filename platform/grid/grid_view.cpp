@@ -632,6 +632,15 @@ QList<GridRow> GridView::shownRows() const
     return rows;
 }
 
+QVector<int> GridView::filteredKeys() const
+{
+    if (!m_source || !m_model)
+        return {};
+    RowScope scope = m_model->scope();
+    scope.groupFields.clear();
+    return m_source->keys(scope, {});
+}
+
 QList<GridRow> GridView::selectedRows() const
 {
     settle();

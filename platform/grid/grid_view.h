@@ -90,6 +90,9 @@ public:
     // rows are in display order too.
     QList<GridRow> shownRows() const;
     QList<GridRow> selectedRows() const;
+    // The keys of every record the filter lets through, in the grid's sort
+    // order, whatever the grouping shows or hides.
+    QVector<int> filteredKeys() const;
     // Makes a row the focused one; a data row's record becomes the cursor's
     // current record. False when the row is gone.
     bool focusRow(const GridRow &row);

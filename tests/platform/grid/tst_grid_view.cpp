@@ -121,6 +121,7 @@ private slots:
     void cellsShowDisplayFormats();
     void footerSummariesFollowTheFilter();
     void focusingARowMovesTheCursor();
+    void filteredKeysIgnoreGrouping();
     void theGridFollowsTheCursor();
     void postedRecordShowsAndDeletedGoes();
     void selectedRowsInDisplayOrder();
@@ -402,6 +403,24 @@ void TestGridView::focusingARowMovesTheCursor()
     QCOMPARE(m_fixture->cursor->state(), dbengine::Cursor::State::Edit);
     QCOMPARE(m_fixture->cursor->value(QStringLiteral("Key")).toInt(), 3);
     m_fixture->cursor->cancel();
+}
+
+// Every record through the filter, in sort order, even inside closed groups.
+void TestGridView::filteredKeysIgnoreGrouping()
+{
+    m_grid->setSortOrder({{QStringLiteral("Name"), true}});
+    const QList<GridRow> sorted = m_grid->shownRows();
+    QVector<int> expected;
+    for (const GridRow &row : sorted)
+        expected << row.key.toInt();
+    QCOMPARE(m_grid->filteredKeys(), expected);
+
+    QVERIFY(m_grid->setFilter({{condition(QStringLiteral("Year"), FilterOperator::Equal, 2026)}, true}));
+    const QVector<int> filtered = m_grid->filteredKeys();
+    QVERIFY(!filtered.isEmpty() && filtered.size() < expected.size());
+    m_grid->groupBy(QStringLiteral("Sport"));
+    m_grid->collapseAll();
+    QCOMPARE(m_grid->filteredKeys(), filtered);
 }
 
 void TestGridView::theGridFollowsTheCursor()
