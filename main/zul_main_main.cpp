@@ -129,6 +129,8 @@ TfrmZULMain::TfrmZULMain(TDataMod &dataModule, MainWindowOptions options, QWidge
     buildMenus();
     buildNavigation();
     connectActions();
+    // Print follows the view from the first one on (SetViewMode).
+    m_actions.Print->setEnabled(false);
     placeWindow();
 }
 
@@ -197,6 +199,8 @@ void TfrmZULMain::connectActions()
 
     connect(a.GameDelete, &QAction::triggered, this, &TfrmZULMain::GameDeleteExecute);
     connect(m_calendarPanel, &CalendarPanel::deleteGameRequested, this, &TfrmZULMain::GameDeleteExecute);
+    connect(m_calendarPanel, &CalendarPanel::newGameRequested, this, &TfrmZULMain::NewGameAt);
+    connect(a.Print, &QAction::triggered, this, &TfrmZULMain::PrintExecute);
     const auto inExpenseEditor = [this](int (*open)(TDataMod &, QWidget *)) {
         open(m_data, this);
         m_expensesPanel->grid()->setFocus();
@@ -351,6 +355,8 @@ bool TfrmZULMain::loadCountryList()
 
 void TfrmZULMain::SetViewMode(ViewMode mode)
 {
+    // The grid views print through their report windows, which come later.
+    m_actions.Print->setEnabled(IsCalendarView(mode));
     if (mode == ViewMode::Startup) {
         for (QWidget *panel : {static_cast<QWidget *>(m_calendarPanel), static_cast<QWidget *>(m_gamesPanel),
                                static_cast<QWidget *>(m_expensesPanel), static_cast<QWidget *>(m_locationsPanel)})
@@ -468,6 +474,14 @@ void TfrmZULMain::GameDeleteExecute()
     DeleteCurrentGame(m_data, [this] { m_expensesPanel->grid()->refresh(); });
     UpdateGameCount();
     m_calendarPanel->updateRecordButtons();
+}
+
+void TfrmZULMain::PrintExecute()
+{
+    if (IsCalendarView(m_currentView))
+        m_calendarPanel->printCalendar();
+    else
+        Messages::error(QStringLiteral("Invalid report option. Please notify Quillmoor product support."));
 }
 
 void TfrmZULMain::PrintSetupExecute()

@@ -81,6 +81,7 @@ private:
     void showPanel(QWidget *panel);
     void updateCalendarRecordButtons();
     void GameDeleteExecute();
+    void PrintExecute();
     void PrintSetupExecute();
 
     TDataMod &m_data;
