@@ -227,18 +227,22 @@ void CalendarPanel::editSelectedGame()
     updateRecordButtons();
 }
 
+QVariant CalendarPanel::eventUnderMouse() const
+{
+    const scheduler::HitResult hit = m_calendar->lastHit();
+    return hit.isEvent() ? hit.eventId : m_calendar->firstSelectedEventId();
+}
+
 void CalendarPanel::editGameUnderMouse()
 {
-    if (!offerSportsForEditing())
-        return;
-    const scheduler::HitResult hit = m_calendar->lastHit();
-    editGame(hit.isEvent() ? hit.eventId : QVariant());
+    if (offerSportsForEditing())
+        editGame(eventUnderMouse());
 }
 
 void CalendarPanel::duplicateGameUnderMouse()
 {
-    const scheduler::HitResult hit = m_calendar->lastHit();
-    if (!hit.isEvent() || !m_data.LocateGameByKey(hit.eventId.toInt())) {
+    const QVariant id = eventUnderMouse();
+    if (!id.isValid() || !m_data.LocateGameByKey(id.toInt())) {
         Messages::error(QStringLiteral("Unable to locate record to duplicate."));
         return;
     }

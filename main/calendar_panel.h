@@ -68,6 +68,9 @@ private:
     // False, after offering the sports window, while no sport exists.
     bool offerSportsForEditing() const;
     void editGame(const QVariant &id);
+    // The event under the mouse at the last click or context menu, else the
+    // first selected one (invalid when there is neither).
+    QVariant eventUnderMouse() const;
     void editSelectedGame();
     void editGameUnderMouse();
     void duplicateGameUnderMouse();

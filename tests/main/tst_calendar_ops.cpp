@@ -95,6 +95,8 @@ private slots:
     void editTheGameOfAnEvent();
     void editWithoutSportsOffersTheSportsWindow();
     void contextMenuFollowsTheMouse();
+    void vanishedGameIsReported_data();
+    void vanishedGameIsReported();
     void dragAcrossNewYear();
     void resizeFrom60To90();
 
@@ -303,6 +305,12 @@ void TestCalendarOps::newGameAtTheCell()
         m_fixture->window()->actions().CalendarGameNew->trigger();
     });
     QCOMPARE(byMenu.value_or(QDateTime()), QDateTime(cell.date(), expected));
+
+    // Insert makes it at the cell the keyboard is on.
+    QTest::mouseClick(calendar()->currentView(), Qt::LeftButton, {}, point);
+    const std::optional<QDateTime> byInsert =
+        newGameAfter([this] { QTest::keyClick(calendar()->currentView(), Qt::Key_Insert); });
+    QCOMPARE(byInsert.value_or(QDateTime()), QDateTime(cell.date(), expected));
 }
 
 void TestCalendarOps::editTheGameOfAnEvent_data()
@@ -379,6 +387,38 @@ void TestCalendarOps::contextMenuFollowsTheMouse()
         for (QAction *action : {a.CalendarGameEdit, a.CalendarGameDelete, a.CalendarGameDuplicate})
             QCOMPARE(action->isEnabled(), onEvent);
     }
+}
+
+void TestCalendarOps::vanishedGameIsReported_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("edit") << QStringLiteral("CalendarGameEdit") << QStringLiteral("Unable to locate selected game for editing.");
+    QTest::newRow("duplicate") << QStringLiteral("CalendarGameDuplicate")
+                               << QStringLiteral("Unable to locate record to duplicate.");
+    QTest::newRow("delete") << QStringLiteral("CalendarGameDelete")
+                            << QStringLiteral("Unable to locate selected game for deletion.");
+}
+
+void TestCalendarOps::vanishedGameIsReported()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, message);
+    m_fixture->addSport(QStringLiteral("Soccer"));
+    const QDate friday(2026, 12, 18);
+    const int game = m_fixture->addGame({friday, QStringLiteral("Rovers v United")});
+    TfrmZULMain &window = startIn(Arrangement::Week, friday);
+    watchGameEdit();
+    QVERIFY(openContextMenuAt(eventPointInCell(friday)));
+    // Another program took the game away behind the calendar's back.
+    m_fixture->execute(QStringLiteral("DELETE FROM zul_games WHERE GameKey = %1").arg(game));
+    QObject watch;
+    test::whenShown<QDialog>([](QDialog *opened) { QFAIL(qPrintable(opened->objectName())); }, &watch);
+    window.findChild<QAction *>(action)->trigger();
+    QCOMPARE(m_fixture->messages.size(), 1);
+    QCOMPARE(m_fixture->messages.first(), qMakePair(MessageKind::Error, message));
+    QVERIFY(m_editedGames.isEmpty());
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 // Moving and resizing ---------------------------------------------------------
