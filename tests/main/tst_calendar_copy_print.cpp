@@ -5,11 +5,14 @@
 #include "calendar_window.h"
 
 #include "database/table_names.h"
+#include "foundation/clock.h"
 #include "foundation/common_vars.h"
 #include "foundation/settings_key.h"
 #include "foundation/single_instance.h"
 #include "main/calendar_panel.h"
 #include "main/editors/zul_duplicate_game.h"
+#include "main/grid_panel.h"
+#include "platform/grid/grid_view.h"
 #include "platform/report/report_preview_window.h"
 #include "tests/shared/modal.h"
 
@@ -213,6 +216,15 @@ void TestGameCopyAndCalendarPrint::duplicate()
     const QString ofCopy = QStringLiteral("GameKey = %1").arg(copy);
     QCOMPARE(m_fixture->count(QStringLiteral("zul_expenses"), ofCopy), 0);
     QCOMPARE(m_fixture->count(QStringLiteral("zul_sanctions"), ofCopy), 0);
+
+    // A copy in another year is one of that year's games.
+    if (start.date().year() != date.year()) {
+        Clock::setFixedNow(QDateTime(start.date(), QTime(9, 0)));
+        window.SetViewMode(ViewMode::CurrentYearGames);
+        const QList<grid::GridRow> rows = window.gamesPanel()->grid()->shownRows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().key.toInt(), copy);
+    }
 
     // The original is untouched, its details with it.
     const QString ofOriginal = QStringLiteral("GameKey = %1").arg(original);
