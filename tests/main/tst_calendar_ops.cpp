@@ -216,6 +216,7 @@ void TestCalendarOps::dragAcrossNewYear()
     const QDate newYearsEve(2026, 12, 31);  // a Thursday
     const int game = m_fixture->addGame({newYearsEve, QStringLiteral("Rovers v United")});
     startIn(Arrangement::Week, newYearsEve);
+    m_fixture->window()->grab().save(screenshotPath(QStringLiteral("calendar_week.png")));
     const QDate saturday(2027, 1, 2);
     const QPoint grip = eventPointInCell(newYearsEve);
     const QPoint target = cellPoint(saturday);
