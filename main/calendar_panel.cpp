@@ -4,6 +4,8 @@
 #include "foundation/db_log.h"
 #include "database/table_names.h"
 #include "foundation/messages.h"
+#include "main/calendar_printing.h"
+#include "main/editors/zul_duplicate_game.h"
 #include "main/main_actions.h"
 #include "main/zul_datamodule.h"
 #include "platform/dbengine/engine_error.h"
@@ -77,11 +79,9 @@ CalendarPanel::CalendarPanel(TDataMod &dataModule, const MainActions &actions, Q
     actions.CalendarWeekView->setIcon(sheetIcon(7, 1));
     actions.CalendarMonthView->setIcon(sheetIcon(7, 5));
 
-    // Printing the calendar asks for its range in a window of its own, which
-    // this version does not have yet.
     auto *print = toolButton(this, QStringLiteral("Print"));
+    print->setObjectName(QStringLiteral("PrintButton"));
     print->setToolTip(QStringLiteral("Print the current calendar"));
-    print->setEnabled(false);
 
     auto *tools = new QHBoxLayout;
     tools->setContentsMargins(0, 0, 0, 0);
@@ -104,7 +104,6 @@ CalendarPanel::CalendarPanel(TDataMod &dataModule, const MainActions &actions, Q
     m_navigatorButton->setCheckable(true);
     m_navigatorButton->setChecked(m_calendar->isNavigatorVisible());
     tools->addWidget(m_navigatorButton);
-    // Editing a game needs the game editor, which this version does not have yet.
     m_edit->setEnabled(false);
     m_delete->setEnabled(false);
 
@@ -120,14 +119,27 @@ CalendarPanel::CalendarPanel(TDataMod &dataModule, const MainActions &actions, Q
     m_menu->addSeparator();
     m_menu->addAction(actions.CalendarGameDuplicate);
 
+    connect(print, &QToolButton::clicked, this, &CalendarPanel::printCalendar);
+    connect(m_edit, &QToolButton::clicked, this, &CalendarPanel::editSelectedGame);
     connect(m_delete, &QToolButton::clicked, this, &CalendarPanel::deleteSelectedGame);
     connect(m_navigatorButton, &QToolButton::toggled, m_calendar, &scheduler::Scheduler::setNavigatorVisible);
     connect(m_calendar, &scheduler::Scheduler::navigatorVisibleChanged, m_navigatorButton, &QToolButton::setChecked);
+    connect(actions.CalendarGameNew, &QAction::triggered, this, &CalendarPanel::newGameUnderMouse);
+    connect(actions.CalendarGameEdit, &QAction::triggered, this, &CalendarPanel::editGameUnderMouse);
     connect(actions.CalendarGameDelete, &QAction::triggered, this, &CalendarPanel::deleteGameUnderMouse);
+    connect(actions.CalendarGameDuplicate, &QAction::triggered, this, &CalendarPanel::duplicateGameUnderMouse);
+    connect(m_calendar, &scheduler::Scheduler::doubleClicked, this, &CalendarPanel::doubleClicked);
     connect(m_calendar, &scheduler::Scheduler::contextMenuRequested, this, &CalendarPanel::showContextMenu);
     connect(m_calendar, &scheduler::Scheduler::eventSelectionChanged, this, &CalendarPanel::updateRecordButtons);
     connect(m_calendar, &scheduler::Scheduler::clicked, this, &CalendarPanel::updateRecordButtons);
     connect(m_calendar, &scheduler::Scheduler::keyPressed, this, &CalendarPanel::updateRecordButtons);
+    connect(m_calendar, &scheduler::Scheduler::enterPressed, this, [this] {
+        if (m_edit->isEnabled())
+            editSelectedGame();
+    });
+    // The keyboard's cell is the selected one.
+    connect(m_calendar, &scheduler::Scheduler::insertPressed, this,
+            [this] { newGameAt(m_calendar->selection().start); });
     connect(m_calendar, &scheduler::Scheduler::deletePressed, this, [this] {
         if (m_delete->isEnabled())
             deleteSelectedGame();
@@ -150,6 +162,7 @@ void CalendarPanel::showGames()
 
 void CalendarPanel::setRecordButtonsEnabled(bool enabled)
 {
+    m_edit->setEnabled(enabled);
     m_delete->setEnabled(enabled);
 }
 
@@ -166,6 +179,83 @@ void CalendarPanel::goToToday()
     const QDate today = Clock::today();
     m_calendar->goToDate(today);
     m_calendar->setSelection({QDateTime(today, QTime(0, 0)), QDateTime(today.addDays(1), QTime(0, 0))});
+}
+
+void CalendarPanel::printCalendar()
+{
+    PrintCalendar(*m_calendar, window());
+}
+
+void CalendarPanel::newGameAt(const QDateTime &cell)
+{
+    if (!cell.isValid())
+        return;
+    // Only the time grid of the Day arrangement has times; a day cell takes
+    // the day's default start time.
+    std::optional<QTime> time;
+    if (m_calendar->arrangement() == scheduler::Arrangement::Day)
+        time = cell.time();
+    emit newGameRequested(cell.date(), time);
+}
+
+void CalendarPanel::newGameUnderMouse()
+{
+    newGameAt(m_calendar->lastHit().time);
+}
+
+bool CalendarPanel::offerSportsForEditing() const
+{
+    if (!m_data.tableSports.isEmpty())
+        return true;
+    if (Messages::confirm(QStringLiteral("You must have at least one sport defined in the system before you can edit a "
+                                         "game. Would you like to define a Sport now?")))
+        m_actions.ConfigSports->trigger();
+    return false;
+}
+
+void CalendarPanel::editGame(const QVariant &id)
+{
+    if (id.isValid() && m_data.LocateGameByKey(id.toInt()))
+        m_actions.GameEdit->trigger();
+    else
+        Messages::error(QStringLiteral("Unable to locate selected game for editing."));
+}
+
+void CalendarPanel::editSelectedGame()
+{
+    editGame(m_calendar->firstSelectedEventId());
+    updateRecordButtons();
+}
+
+QVariant CalendarPanel::eventUnderMouse() const
+{
+    const scheduler::HitResult hit = m_calendar->lastHit();
+    return hit.isEvent() ? hit.eventId : m_calendar->firstSelectedEventId();
+}
+
+void CalendarPanel::editGameUnderMouse()
+{
+    if (offerSportsForEditing())
+        editGame(eventUnderMouse());
+}
+
+void CalendarPanel::duplicateGameUnderMouse()
+{
+    const QVariant id = eventUnderMouse();
+    if (!id.isValid() || !m_data.LocateGameByKey(id.toInt())) {
+        Messages::error(QStringLiteral("Unable to locate record to duplicate."));
+        return;
+    }
+    if (DuplicateCurrentGame(m_data, window()))
+        m_actions.GameEdit->trigger();
+}
+
+void CalendarPanel::doubleClicked(const scheduler::HitResult &hit)
+{
+    if (hit.isEvent())
+        editGameUnderMouse();
+    else if (hit.kind == scheduler::HitKind::Cell)
+        newGameUnderMouse();
 }
 
 void CalendarPanel::deleteSelectedGame()

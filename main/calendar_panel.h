@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QDate>
+#include <QTime>
 #include <QWidget>
+
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -19,8 +23,12 @@ struct MainActions;
 
 // The calendar panel: every game as an event of the Day, Week or Month
 // calendar, with its tool row (print, Today, Day, Week, Month, New, Edit,
-// Delete, and the month navigator shown or hidden) and its context menu. A game moved or resized on the calendar gets
-// its date, year, time and duration from the event's new start and finish.
+// Delete, and the month navigator shown or hidden) and its context menu. It
+// maps what the user does on the calendar to the games: a new game at a day
+// (and, in the Day arrangement, a time), editing, deleting and duplicating
+// the game of an event, and printing the calendar. A game moved or resized
+// on the calendar gets its date, year, time and duration from the event's
+// new start and finish.
 class CalendarPanel : public QWidget
 {
     Q_OBJECT
@@ -43,12 +51,30 @@ public:
     // range, and selects the whole of today.
     void goToToday();
 
+    // Asks for a range of days and shows the printed calendar.
+    void printCalendar();
+
 signals:
+    // A new game is to be made on the date; without a time the day's
+    // default start time applies.
+    void newGameRequested(const QDate &date, std::optional<QTime> time);
     // The current game of the games cursor is to be deleted (it was located
     // from an event of the calendar).
     void deleteGameRequested();
 
 private:
+    void newGameAt(const QDateTime &cell);
+    void newGameUnderMouse();
+    // False, after offering the sports window, while no sport exists.
+    bool offerSportsForEditing() const;
+    void editGame(const QVariant &id);
+    // The event under the mouse at the last click or context menu, else the
+    // first selected one (invalid when there is neither).
+    QVariant eventUnderMouse() const;
+    void editSelectedGame();
+    void editGameUnderMouse();
+    void duplicateGameUnderMouse();
+    void doubleClicked(const scheduler::HitResult &hit);
     void deleteSelectedGame();
     void deleteGameUnderMouse();
     void showContextMenu(const scheduler::HitResult &hit, const QPoint &globalPos);

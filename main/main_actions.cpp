@@ -92,10 +92,8 @@ MainActions CreateMainActions(QObject *owner, int currentYear)
 
 QList<QAction *> MainActions::awaitingWindows() const
 {
-    // Editors, settings windows, help windows, the report windows and the
-    // calendar's own operations (with the calendar print, which needs the
-    // print range window).
-    return {GameNew, GameEdit, CalendarGameNew, CalendarGameEdit, CalendarGameDuplicate, Print, PrintView};
+    // The game editor and the grids' report windows.
+    return {GameNew, GameEdit, PrintView};
 }
 
 bool IsActionAvailable(const QAction *action)

@@ -130,6 +130,8 @@ TfrmZULMain::TfrmZULMain(TDataMod &dataModule, MainWindowOptions options, QWidge
     buildMenus();
     buildNavigation();
     connectActions();
+    // Print follows the view from the first one on (SetViewMode).
+    m_actions.Print->setEnabled(false);
     placeWindow();
 }
 
@@ -200,6 +202,8 @@ void TfrmZULMain::connectActions()
 
     connect(a.GameDelete, &QAction::triggered, this, &TfrmZULMain::GameDeleteExecute);
     connect(m_calendarPanel, &CalendarPanel::deleteGameRequested, this, &TfrmZULMain::GameDeleteExecute);
+    connect(m_calendarPanel, &CalendarPanel::newGameRequested, this, &TfrmZULMain::NewGameAt);
+    connect(a.Print, &QAction::triggered, this, &TfrmZULMain::PrintExecute);
     const auto inExpenseEditor = [this](int (*open)(TDataMod &, QWidget *)) {
         open(m_data, this);
         m_expensesPanel->grid()->setFocus();
@@ -357,6 +361,8 @@ bool TfrmZULMain::loadCountryList()
 
 void TfrmZULMain::SetViewMode(ViewMode mode)
 {
+    // The grid views print through their report windows, which come later.
+    m_actions.Print->setEnabled(IsCalendarView(mode));
     if (mode == ViewMode::Startup) {
         for (QWidget *panel : {static_cast<QWidget *>(m_calendarPanel), static_cast<QWidget *>(m_gamesPanel),
                                static_cast<QWidget *>(m_expensesPanel), static_cast<QWidget *>(m_locationsPanel)})
@@ -440,6 +446,30 @@ void TfrmZULMain::UpdateGameCount()
     m_statusBar->setGameCount(m_data.tableGames.recordCount());
 }
 
+void TfrmZULMain::NewGameAt(const QDate &date, std::optional<QTime> time)
+{
+    dbengine::Cursor &sports = m_data.tableSports;
+    if (sports.isEmpty()) {
+        if (Messages::confirm(QStringLiteral("You must have at least one sport defined in the system before you can "
+                                             "create a game. Would you like to define a Sport now?")))
+            m_actions.ConfigSports->trigger();
+        return;
+    }
+    const ConfigValues &config = Config();
+    const bool weekend = date.dayOfWeek() >= Qt::Saturday;
+    dbengine::Cursor &games = m_data.tableGames;
+    games.append();
+    games.setValue(QStringLiteral("GameDate"), date);
+    games.setValue(QStringLiteral("GameTime"),
+                   time.value_or(weekend ? config.DefaultWeekendStartTime : config.DefaultWeekdayStartTime));
+    games.setValue(QStringLiteral("Duration"), config.DefaultGameDuration);
+    games.setValue(QStringLiteral("Type"), 0);
+    games.setValue(QStringLiteral("Options"), 0);
+    if (sports.recordCount() == 1)
+        games.setValue(QStringLiteral("Sport"), sports.value(QStringLiteral("SportName")));
+    UpdateGameCount();
+}
+
 void TfrmZULMain::updateCalendarRecordButtons()
 {
     m_calendarPanel->setRecordButtonsEnabled(m_actions.GameDelete->isEnabled());
@@ -450,6 +480,14 @@ void TfrmZULMain::GameDeleteExecute()
     DeleteCurrentGame(m_data, [this] { m_expensesPanel->grid()->refresh(); });
     UpdateGameCount();
     m_calendarPanel->updateRecordButtons();
+}
+
+void TfrmZULMain::PrintExecute()
+{
+    if (IsCalendarView(m_currentView))
+        m_calendarPanel->printCalendar();
+    else
+        Messages::error(QStringLiteral("Invalid report option. Please notify Quillmoor product support."));
 }
 
 void TfrmZULMain::PrintSetupExecute()

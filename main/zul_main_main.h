@@ -3,9 +3,11 @@
 #include "main/main_actions.h"
 #include "main/view_modes.h"
 
+#include <QDate>
 #include <QMainWindow>
 #include <QSize>
 #include <QStringList>
+#include <QTime>
 
 #include <memory>
 #include <optional>
@@ -46,6 +48,9 @@ public:
 
     void SetViewMode(ViewMode mode);
     void UpdateGameCount();
+    // A new game on the date at the time, or at the day's default start time
+    // when none is given (once a sport exists).
+    void NewGameAt(const QDate &date, std::optional<QTime> time);
 
     ViewMode currentView() const { return m_currentView; }
     QString captionText() const;
@@ -77,6 +82,7 @@ private:
     void showPanel(QWidget *panel);
     void updateCalendarRecordButtons();
     void GameDeleteExecute();
+    void PrintExecute();
     void PrintSetupExecute();
     void ScheduleExportExecute();
 

@@ -20,6 +20,7 @@ class ReportPreviewWindow : public QDialog
 public:
     explicit ReportPreviewWindow(ReportDocument document, QWidget *parent = nullptr);
 
+    const ReportDocument &document() const { return m_document; }
     int pageNumber() const { return m_page; }
     int pageCount() const { return int(m_document.pages.size()); }
     void showPage(int number);

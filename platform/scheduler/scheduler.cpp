@@ -9,6 +9,7 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTextCharFormat>
@@ -24,11 +25,6 @@ TimeSpan wholeDay(const QDate &date)
 {
     const QDateTime midnight(date, QTime(0, 0));
     return {midnight, midnight.addDays(1)};
-}
-
-Qt::DayOfWeek firstDayOfWeek()
-{
-    return QLocale().firstDayOfWeek();
 }
 
 } // namespace
@@ -152,6 +148,20 @@ void Scheduler::setArrangement(Arrangement arrangement)
         m_anchor = selected;
     applyRange();
     emit arrangementChanged(arrangement);
+}
+
+Qt::DayOfWeek Scheduler::firstDayOfWeek() const
+{
+    return m_firstDayOfWeek.value_or(QLocale().firstDayOfWeek());
+}
+
+void Scheduler::setFirstDayOfWeek(Qt::DayOfWeek day)
+{
+    if (m_firstDayOfWeek == day)
+        return;
+    m_firstDayOfWeek = day;
+    m_navigator->setFirstDayOfWeek(day);
+    applyRange();
 }
 
 void Scheduler::setDayCount(int days)

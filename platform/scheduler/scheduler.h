@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QCalendarWidget;
 class QSplitter;
@@ -44,6 +45,10 @@ public:
 
     Arrangement arrangement() const { return m_arrangement; }
     void setArrangement(Arrangement arrangement);
+    // The day that begins each week of the Week and Month arrangements and of
+    // the navigator: the locale's first day of the week until one is set.
+    Qt::DayOfWeek firstDayOfWeek() const;
+    void setFirstDayOfWeek(Qt::DayOfWeek day);
     // The days of the Day arrangement side by side (1 to 14).
     void setDayCount(int days);
     int dayCount() const { return m_dayCount; }
@@ -122,6 +127,7 @@ private:
     QWidget *m_side;
     QCalendarWidget *m_navigator;
     QList<QDate> m_markedDays;
+    std::optional<Qt::DayOfWeek> m_firstDayOfWeek;
     bool m_navigatorShown = true;
 };
 

@@ -180,9 +180,10 @@ void TestZulMain::windowAsStarted()
     QCOMPARE(actionNamed(window, "ViewAllGames")->toolTip(),
              QStringLiteral("View a customizable, flat view of all of your games"));
     // Windows of later versions: present, never enabled.
-    for (const char *name : {"GameNew", "GameEdit", "Print"})
+    for (const char *name : {"GameNew", "GameEdit", "PrintView"})
         QVERIFY2(!actionNamed(window, name)->isEnabled(), name);
-    for (const char *name : {"ConfigSports", "ConfigOptions"})
+    // The calendar prints itself.
+    for (const char *name : {"ConfigSports", "ConfigOptions", "Print"})
         QVERIFY2(actionNamed(window, name)->isEnabled(), name);
 
     // A wide screen starts in the Month calendar; closing records the run.

@@ -59,6 +59,8 @@ private slots:
     void followsTheCursor();
     void todayAndVisibleRange_data();
     void todayAndVisibleRange();
+    void firstDayOfWeek_data();
+    void firstDayOfWeek();
     void mappingMustFitTheTable_data();
     void mappingMustFitTheTable();
     void navigatorGivesItsRoomToTheDays();
@@ -398,6 +400,39 @@ void TestScheduler::todayAndVisibleRange()
     QCOMPARE(m_scheduler->lastVisibleDate(), first.addDays(days - 1));
     QCOMPARE(m_scheduler->selection(), (TimeSpan{at(QDate(2026, 12, 14), 0), at(QDate(2026, 12, 15), 0)}));
     QCOMPARE(m_scheduler->navigator()->selectedDate(), QDate(2026, 12, 14));
+}
+
+void TestScheduler::firstDayOfWeek_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<int>("chosen");  // 0: none chosen
+    QTest::addColumn<QDate>("weekStart");
+    const QLocale britain(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale states(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("British weeks begin on Monday") << britain << 0 << QDate(2026, 12, 14);
+    QTest::newRow("American weeks begin on Sunday") << states << 0 << QDate(2026, 12, 13);
+    QTest::newRow("Sunday chosen over the locale") << britain << int(Qt::Sunday) << QDate(2026, 12, 13);
+    QTest::newRow("Monday chosen over the locale") << states << int(Qt::Monday) << QDate(2026, 12, 14);
+}
+
+void TestScheduler::firstDayOfWeek()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(int, chosen);
+    QFETCH(QDate, weekStart);
+    QLocale::setDefault(locale);
+    Scheduler calendar;
+    if (chosen != 0)
+        calendar.setFirstDayOfWeek(Qt::DayOfWeek(chosen));
+    calendar.setArrangement(Arrangement::Week);
+    calendar.goToDate(QDate(2026, 12, 16));
+    QCOMPARE(calendar.firstDayOfWeek(), Qt::DayOfWeek(weekStart.dayOfWeek()));
+    QCOMPARE(calendar.firstVisibleDate(), weekStart);
+    QCOMPARE(calendar.lastVisibleDate(), weekStart.addDays(6));
+    QCOMPARE(calendar.navigator()->firstDayOfWeek(), calendar.firstDayOfWeek());
+    calendar.setArrangement(Arrangement::Month);
+    QCOMPARE(calendar.firstVisibleDate().dayOfWeek(), weekStart.dayOfWeek());
+    QLocale::setDefault(QLocale::c());
 }
 
 void TestScheduler::mappingMustFitTheTable_data()
