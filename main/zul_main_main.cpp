@@ -446,30 +446,6 @@ void TfrmZULMain::UpdateGameCount()
     m_statusBar->setGameCount(m_data.tableGames.recordCount());
 }
 
-void TfrmZULMain::NewGameAt(const QDate &date, std::optional<QTime> time)
-{
-    dbengine::Cursor &sports = m_data.tableSports;
-    if (sports.isEmpty()) {
-        if (Messages::confirm(QStringLiteral("You must have at least one sport defined in the system before you can "
-                                             "create a game. Would you like to define a Sport now?")))
-            m_actions.ConfigSports->trigger();
-        return;
-    }
-    const ConfigValues &config = Config();
-    const bool weekend = date.dayOfWeek() >= Qt::Saturday;
-    dbengine::Cursor &games = m_data.tableGames;
-    games.append();
-    games.setValue(QStringLiteral("GameDate"), date);
-    games.setValue(QStringLiteral("GameTime"),
-                   time.value_or(weekend ? config.DefaultWeekendStartTime : config.DefaultWeekdayStartTime));
-    games.setValue(QStringLiteral("Duration"), config.DefaultGameDuration);
-    games.setValue(QStringLiteral("Type"), 0);
-    games.setValue(QStringLiteral("Options"), 0);
-    if (sports.recordCount() == 1)
-        games.setValue(QStringLiteral("Sport"), sports.value(QStringLiteral("SportName")));
-    UpdateGameCount();
-}
-
 void TfrmZULMain::updateCalendarRecordButtons()
 {
     m_calendarPanel->setRecordButtonsEnabled(m_actions.GameDelete->isEnabled());

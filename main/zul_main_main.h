@@ -3,11 +3,9 @@
 #include "main/main_actions.h"
 #include "main/view_modes.h"
 
-#include <QDate>
 #include <QMainWindow>
 #include <QSize>
 #include <QStringList>
-#include <QTime>
 
 #include <memory>
 #include <optional>
@@ -48,9 +46,6 @@ public:
 
     void SetViewMode(ViewMode mode);
     void UpdateGameCount();
-    // A new game on the date at the time, or at the day's default start time
-    // when none is given (once a sport exists).
-    void NewGameAt(const QDate &date, std::optional<QTime> time);
 
     ViewMode currentView() const { return m_currentView; }
     QString captionText() const;
