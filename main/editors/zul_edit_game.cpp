@@ -159,7 +159,9 @@ TfrmEditGame::TfrmEditGame(TDataMod &module, QWidget *parent)
 
     lstExpenses = new RecordList(module.tableExpenses,
                                  {{QStringLiteral("Date"), fields::ExpDate,
-                                   [](const QVariant &date) { return DisplayFormats::formatShortDate(date.toDate()); }},
+                                   [&module](const QVariant &date) {
+                                       return module.displayText(module.tableExpenses, fields::ExpDate, date);
+                                   }},
                                   {QStringLiteral("Description"), fields::Description},
                                   {QStringLiteral("Amount"), QStringLiteral("ExpAmount"),
                                    [](const QVariant &amount) { return QString::number(amount.toDouble(), 'f', 2); },

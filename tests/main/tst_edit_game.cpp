@@ -684,7 +684,6 @@ void TestEditGame::sanctionPeriodAndTeam()
         QCOMPARE(data.tableSanctions.value(QStringLiteral("Period")).toInt(), 1);
         retype(shown->edtPeriod, QStringLiteral("3"));
         QCOMPARE(data.tableSanctions.value(QStringLiteral("Period")).toInt(), 3);
-        shown->grab().save(screenshotPath(QStringLiteral("game_sanction_editor.png")));
         shown->reject();
     });
     editor.exec();
@@ -717,6 +716,15 @@ void TestEditGame::pagesOverSampleData()
         }
         QVERIFY(editor->lstExpenses->rows()->rowCount() > 0);
         QVERIFY(editor->lstSanctions->rows()->rowCount() > 0);
+        test::whenShown<TfrmEditGameSanction>([&](TfrmEditGameSanction *sanction) {
+            QVERIFY(!sanction->cboSanction->currentText().isEmpty());
+            QVERIFY(!sanction->cboTeam->currentText().isEmpty());
+            QVERIFY(sanction->okButton()->isEnabled());
+            QVERIFY(sanction->grab().save(screenshotPath(QStringLiteral("game_sanction_editor.png"))));
+            sanction->reject();
+        });
+        QTest::mouseClick(editor->btnEditSanction, Qt::LeftButton);
+        QCOMPARE(data.tableSanctions.state(), Cursor::State::Browse);
         editor->reject();
     });
 }
