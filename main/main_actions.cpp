@@ -92,8 +92,8 @@ MainActions CreateMainActions(QObject *owner, int currentYear)
 
 QList<QAction *> MainActions::awaitingWindows() const
 {
-    // The game editor and the grids' report windows.
-    return {GameNew, GameEdit, PrintView};
+    // The grids' report windows.
+    return {PrintView};
 }
 
 bool IsActionAvailable(const QAction *action)

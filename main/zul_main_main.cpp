@@ -9,6 +9,7 @@
 #include "foundation/single_instance.h"
 #include "main/calendar_panel.h"
 #include "main/editors/zul_edit_expense.h"
+#include "main/editors/zul_edit_game.h"
 #include "main/editors/zul_edit_location.h"
 #include "main/grid_columns.h"
 #include "main/grid_panel.h"
@@ -26,6 +27,7 @@
 #include "main/start_check.h"
 #include "main/view_settings.h"
 #include "main/zul_datamodule.h"
+#include "database/table_names.h"
 #include "platform/grid/grid_view.h"
 #include "platform/scheduler/scheduler.h"
 
@@ -200,6 +202,8 @@ void TfrmZULMain::connectActions()
     connect(a.ViewCalendar, &QAction::triggered, this, [this] { SetViewMode(m_lastCalendar); });
     connect(a.ViewGotoToday, &QAction::triggered, m_calendarPanel, &CalendarPanel::goToToday);
 
+    connect(a.GameNew, &QAction::triggered, this, &TfrmZULMain::GameNewExecute);
+    connect(a.GameEdit, &QAction::triggered, this, &TfrmZULMain::GameEditExecute);
     connect(a.GameDelete, &QAction::triggered, this, &TfrmZULMain::GameDeleteExecute);
     connect(m_calendarPanel, &CalendarPanel::deleteGameRequested, this, &TfrmZULMain::GameDeleteExecute);
     connect(m_calendarPanel, &CalendarPanel::newGameRequested, this, &TfrmZULMain::NewGameAt);
@@ -449,6 +453,75 @@ void TfrmZULMain::UpdateGameCount()
 void TfrmZULMain::updateCalendarRecordButtons()
 {
     m_calendarPanel->setRecordButtonsEnabled(m_actions.GameDelete->isEnabled());
+}
+
+TfrmEditGame &TfrmZULMain::gameEditor()
+{
+    if (!m_gameEditor)
+        m_gameEditor = new TfrmEditGame(m_data, this);
+    return *m_gameEditor;
+}
+
+bool TfrmZULMain::offerSportsWhenNone(const QString &task)
+{
+    if (!m_data.tableSports.isEmpty())
+        return false;
+    if (Messages::confirm(QStringLiteral("You must have at least one sport defined in the system before you can %1. "
+                                         "Would you like to define a Sport now?")
+                              .arg(task)))
+        m_actions.ConfigSports->trigger();
+    return true;
+}
+
+void TfrmZULMain::GameNewExecute()
+{
+    // On the calendar the game starts where the calendar's selection starts,
+    // at its time in the Day arrangement.
+    if (IsCalendarView(m_currentView)) {
+        const scheduler::Scheduler *calendar = m_calendarPanel->calendar();
+        const QDateTime start = calendar->selection().start;
+        if (start.isValid()) {
+            const bool day = calendar->arrangement() == scheduler::Arrangement::Day;
+            NewGameAt(start.date(), day ? std::optional<QTime>(start.time()) : std::nullopt);
+            return;
+        }
+    }
+    NewGameAt(Clock::today(), std::nullopt);
+}
+
+void TfrmZULMain::NewGameAt(const QDate &date, std::optional<QTime> time)
+{
+    if (offerSportsWhenNone(QStringLiteral("create a game")))
+        return;
+    const ConfigValues &config = Config();
+    const bool weekend = date.dayOfWeek() >= Qt::Saturday;
+    dbengine::Cursor &games = m_data.tableGames;
+    games.append();
+    games.setValue(fields::GameDate, date);
+    games.setValue(fields::GameTime,
+                   time.value_or(weekend ? config.DefaultWeekendStartTime : config.DefaultWeekdayStartTime));
+    games.setValue(QStringLiteral("Duration"), config.DefaultGameDuration);
+    games.setValue(QStringLiteral("Type"), 0);
+    games.setValue(QStringLiteral("Options"), 0);
+    if (m_data.tableSports.recordCount() == 1)
+        games.setValue(fields::Sport, m_data.tableSports.value(QStringLiteral("SportName")));
+    gameEditor().exec();
+    gameEditorClosed();
+}
+
+void TfrmZULMain::GameEditExecute()
+{
+    if (offerSportsWhenNone(QStringLiteral("edit a game")) || m_data.tableGames.isEmpty())
+        return;
+    m_data.tableGames.edit();
+    gameEditor().exec();
+    gameEditorClosed();
+}
+
+void TfrmZULMain::gameEditorClosed()
+{
+    UpdateGameCount();
+    m_calendarPanel->updateRecordButtons();
 }
 
 void TfrmZULMain::GameDeleteExecute()

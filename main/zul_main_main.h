@@ -3,9 +3,11 @@
 #include "main/main_actions.h"
 #include "main/view_modes.h"
 
+#include <QDate>
 #include <QMainWindow>
 #include <QSize>
 #include <QStringList>
+#include <QTime>
 
 #include <memory>
 #include <optional>
@@ -22,6 +24,7 @@ class MainStatusBar;
 class NavigationBar;
 class TDataMod;
 class ScheduleFileKeeper;
+class TfrmEditGame;
 class ViewSettings;
 
 // What the main window takes from its surroundings; tests set them.
@@ -46,6 +49,14 @@ public:
 
     void SetViewMode(ViewMode mode);
     void UpdateGameCount();
+
+    // A new game at a date and, when given, a time of day (else the
+    // configured weekday or weekend start time), with the configured
+    // duration and, when only one sport exists, that sport, in the game
+    // editor. Offers the sports window instead while no sport exists.
+    void NewGameAt(const QDate &date, std::optional<QTime> time);
+    // The game editor, created at its first use and kept for the run.
+    TfrmEditGame &gameEditor();
 
     ViewMode currentView() const { return m_currentView; }
     QString captionText() const;
@@ -76,6 +87,10 @@ private:
     void enterGrid(const ViewDefinition &view, GridPanel *panel);
     void showPanel(QWidget *panel);
     void updateCalendarRecordButtons();
+    void GameNewExecute();
+    void GameEditExecute();
+    bool offerSportsWhenNone(const QString &task);
+    void gameEditorClosed();
     void GameDeleteExecute();
     void PrintExecute();
     void PrintSetupExecute();
@@ -99,6 +114,7 @@ private:
     GridPanel *m_expensesPanel;
     GridPanel *m_locationsPanel;
     MainStatusBar *m_statusBar;
+    TfrmEditGame *m_gameEditor = nullptr;
     std::unique_ptr<ViewSettings> m_gameSettings;
     std::unique_ptr<ViewSettings> m_expenseSettings;
     std::unique_ptr<ViewSettings> m_locationSettings;

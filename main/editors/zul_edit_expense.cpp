@@ -32,13 +32,6 @@ const QString kExpMileageRate = QStringLiteral("ExpMileageRate");
 const QString kIsMileageExpense = QStringLiteral("IsMileageExpense");
 const QString kIsReimbursed = QStringLiteral("isReimbursed");
 
-QLabel *clearLink()
-{
-    auto *link = new QLabel(QStringLiteral("<a href=\"clear\">Clear</a>"));
-    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    return link;
-}
-
 } // namespace
 
 TfrmEditExpense::TfrmEditExpense(TDataMod &module, QWidget *parent)
@@ -53,9 +46,9 @@ TfrmEditExpense::TfrmEditExpense(TDataMod &module, QWidget *parent)
     , edtAmount(new QDoubleSpinBox)
     , chkReimbursable(new QCheckBox(QStringLiteral("&Reimbursable")))
     , cboSport(new LookupCombo)
-    , lnkClearSport(clearLink())
+    , lnkClearSport(ClearLink())
     , cboCategory(new LookupCombo)
-    , lnkClearCategory(clearLink())
+    , lnkClearCategory(ClearLink())
     , memNotes(new QPlainTextEdit)
     , btnPrint(new QPushButton(QStringLiteral("&Print")))
     , m_data(module)
@@ -221,11 +214,18 @@ QString TfrmEditExpense::keyViolationMessage() const
 
 int ShowNewExpenseEditor(TDataMod &data, QWidget *parent)
 {
+    return ShowNewExpenseEditor(data, parent, {});
+}
+
+int ShowNewExpenseEditor(TDataMod &data, QWidget *parent, const std::function<void(dbengine::Cursor &)> &preset)
+{
     dbengine::Cursor &expenses = data.tableExpenses;
     expenses.append();
     expenses.setValue(fields::ExpDate, Clock::today());
     expenses.setValue(kExpMileageRate, Config().DefaultMileageRate);
     expenses.setValue(fields::GameKey, 0);
+    if (preset)
+        preset(expenses);
     TfrmEditExpense editor(data, parent);
     return editor.exec();
 }

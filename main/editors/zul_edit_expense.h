@@ -2,6 +2,8 @@
 
 #include "main/kit/record_editor.h"
 
+#include <functional>
+
 class QCheckBox;
 class QDateEdit;
 class QDoubleSpinBox;
@@ -65,6 +67,8 @@ private:
 // New expense of the main window: a stand-alone expense dated today at the
 // configured mileage rate, in the editor. Gives the editor's result.
 int ShowNewExpenseEditor(TDataMod &data, QWidget *parent);
+// The same with further defaults set by `preset` (an expense of a game).
+int ShowNewExpenseEditor(TDataMod &data, QWidget *parent, const std::function<void(dbengine::Cursor &)> &preset);
 // Edit expense: the current expense in the editor.
 int ShowExpenseEditor(TDataMod &data, QWidget *parent);
 

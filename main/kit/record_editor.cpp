@@ -50,6 +50,13 @@ QLabel *RequiredFieldsNote()
     return new QLabel(QStringLiteral("* Required fields are marked with underlined field labels"));
 }
 
+QLabel *ClearLink()
+{
+    auto *link = new QLabel(QStringLiteral("<a href=\"clear\">Clear</a>"));
+    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    return link;
+}
+
 RecordEditor::RecordEditor(const DataSource &source, const QString &word, QWidget *parent)
     : QDialog(parent)
     , m_word(word)

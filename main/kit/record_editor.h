@@ -32,6 +32,8 @@ QString EditorCaption(const QString &word, const QString &name);
 QLabel *RequiredLabel(const QString &text, QWidget *buddy = nullptr);
 // "* Required fields are marked with underlined field labels".
 QLabel *RequiredFieldsNote();
+// A "Clear" link beside a choice that may be empty.
+QLabel *ClearLink();
 
 // A modal dialog that edits the current record of a shared cursor: the base
 // of every record editor.

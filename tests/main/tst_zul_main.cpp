@@ -180,10 +180,9 @@ void TestZulMain::windowAsStarted()
     QCOMPARE(actionNamed(window, "ViewAllGames")->toolTip(),
              QStringLiteral("View a customizable, flat view of all of your games"));
     // Windows of later versions: present, never enabled.
-    for (const char *name : {"GameNew", "GameEdit", "PrintView"})
-        QVERIFY2(!actionNamed(window, name)->isEnabled(), name);
+    QVERIFY2(!actionNamed(window, "PrintView")->isEnabled(), "PrintView");
     // The calendar prints itself.
-    for (const char *name : {"ConfigSports", "ConfigOptions", "Print"})
+    for (const char *name : {"ConfigSports", "ConfigOptions", "Print", "GameNew"})
         QVERIFY2(actionNamed(window, name)->isEnabled(), name);
 
     // A wide screen starts in the Month calendar; closing records the run.
@@ -431,11 +430,12 @@ void TestZulMain::recordButtonsFollowDescription()
 
     QVERIFY(fixture.data()->LocateGameByKey(blank));
     QVERIFY(!deleteGame->isEnabled());
+    QVERIFY(!actionNamed(window, "GameEdit")->isEnabled());
     QVERIFY(!window.calendarPanel()->deleteButton()->isEnabled());
     QVERIFY(fixture.data()->LocateGameByKey(named));
     QVERIFY(deleteGame->isEnabled());
     QVERIFY(window.calendarPanel()->deleteButton()->isEnabled());
-    QVERIFY(!actionNamed(window, "GameEdit")->isEnabled());  // the game editor comes later
+    QVERIFY(actionNamed(window, "GameEdit")->isEnabled());
 
     // The calendar's own rule: an event selected.
     window.SetViewMode(ViewMode::CalendarMonth);

@@ -146,7 +146,7 @@ private slots:
                                           "(SELECT 1 FROM zul_games g WHERE g.GameKey = x.GameKey)";
         QTest::newRow("sanction type and team of its game")
             << "SELECT COUNT(*) FROM zul_sanctions x JOIN zul_games g ON g.GameKey = x.GameKey WHERE "
-               "(x.Team <> g.Home AND x.Team <> g.Visitor) OR NOT EXISTS (SELECT 1 FROM zul_sanctionlist l "
+               "x.Team NOT IN ('Home', 'Visitor') OR NOT EXISTS (SELECT 1 FROM zul_sanctionlist l "
                "JOIN zul_sports s ON s.SportKey = l.SportKey WHERE s.SportName = g.Sport AND l.SanctionName = x.SanctionName)";
         QTest::newRow("position sport") << "SELECT COUNT(*) FROM zul_positions p WHERE NOT EXISTS "
                                            "(SELECT 1 FROM zul_sports s WHERE s.SportKey = p.SportKey)";

@@ -117,8 +117,7 @@ private:
 
     void writeExpense(const ExpenseOf &of, const QString &description, double amount, int miles = 0, double rate = 0);
     void writeGameExpenses(const ExpenseOf &of, const Venue &venue);
-    void writeSanctions(int gameKey, const SportProfile &sport, double periodMinutes, const QString &home,
-                        const QString &visitor);
+    void writeSanctions(int gameKey, const SportProfile &sport, double periodMinutes);
     QString team(const QString &town);
 
     Dice &m_dice;
@@ -183,7 +182,7 @@ void GameWriter::write(const QDate &day, const QTime &start)
     if (played) {
         writeGameExpenses({key, day, category, sport.name}, venue);
         if (m_dice.chance(sport.sanctionChance))
-            writeSanctions(key, sport, double(minutes) / sport.periods, home, visitor);
+            writeSanctions(key, sport, double(minutes) / sport.periods);
     }
 }
 
@@ -215,8 +214,7 @@ void GameWriter::writeGameExpenses(const ExpenseOf &of, const Venue &venue)
         writeExpense(of, QStringLiteral("Parking"), m_dice.between(5, 15));
 }
 
-void GameWriter::writeSanctions(int gameKey, const SportProfile &sport, double periodMinutes, const QString &home,
-                                const QString &visitor)
+void GameWriter::writeSanctions(int gameKey, const SportProfile &sport, double periodMinutes)
 {
     // The first type of a sport's list the most often.
     QList<int> weights;
@@ -224,7 +222,9 @@ void GameWriter::writeSanctions(int gameKey, const SportProfile &sport, double p
         weights << int(i * i);
     const int count = m_dice.chance(0.3) ? m_dice.between(2, 3) : 1;
     for (int i = 0; i < count; ++i) {
-        m_sanctions.write({gameKey, sport.sanctionTypes.at(m_dice.weighted(weights)), m_dice.chance(0.5) ? home : visitor,
+        // The team is the side, as the sanction editor offers it.
+        m_sanctions.write({gameKey, sport.sanctionTypes.at(m_dice.weighted(weights)),
+                           m_dice.chance(0.5) ? QStringLiteral("Home") : QStringLiteral("Visitor"),
                            QString(m_dice.pick(FirstNames()) + QLatin1Char(' ') + m_dice.pick(LastNames())),
                            m_dice.between(1, 99), m_dice.between(1, sport.periods),
                            std::round(m_dice.real(0, periodMinutes) * 10.0) / 10.0});
