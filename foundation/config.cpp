@@ -104,20 +104,60 @@ bool &writeFailureShown()
     return shown;
 }
 
-bool writeValue(const QString &name, const QVariant &value)
+void reportWriteFailure(const QString &what, const SettingsKey &key)
 {
-    SettingsKey key(RegistryRoot());
-    if (key.write(name, value))
-        return true;
     const QString text = QStringLiteral("Unable to write to system registry, process reported: %1")
-                             .arg(QStringLiteral("the value %1 could not be written to %2")
-                                      .arg(name, key.storeLocation()));
+                             .arg(QStringLiteral("%1 could not be written to %2").arg(what, key.storeLocation()));
     if (std::exchange(writeFailureShown(), true))
         WriteLog(text);
     else
         Messages::error(text);
+}
+
+// The key that collects the values of WriteConfiguration(), written to the
+// store in one piece at its end; none while single values are written.
+SettingsKey *&openBatch()
+{
+    static SettingsKey *batch = nullptr;
+    return batch;
+}
+
+bool writeValue(const QString &name, const QVariant &value)
+{
+    if (SettingsKey *batch = openBatch()) {
+        batch->set(name, value);
+        return true;
+    }
+    SettingsKey key(RegistryRoot());
+    if (key.write(name, value))
+        return true;
+    reportWriteFailure(QStringLiteral("the value %1").arg(name), key);
     return false;
 }
+
+// Collects the values written while it lives, and writes them together.
+class ConfigBatch
+{
+public:
+    ConfigBatch()
+        : m_key(RegistryRoot())
+    {
+        openBatch() = &m_key;
+    }
+    ~ConfigBatch() { openBatch() = nullptr; }
+    ConfigBatch(const ConfigBatch &) = delete;
+    ConfigBatch &operator=(const ConfigBatch &) = delete;
+
+    void commit()
+    {
+        openBatch() = nullptr;
+        if (!m_key.commit())
+            reportWriteFailure(QStringLiteral("the configuration"), m_key);
+    }
+
+private:
+    SettingsKey m_key;
+};
 
 } // namespace
 
@@ -294,6 +334,9 @@ void ReadConfiguration()
 void WriteConfiguration()
 {
     WriteLog(QStringLiteral("Writing configuration"));
+    // One write of the settings file for all values: the file is replaced
+    // whole, so it holds either all of them or the values it held before.
+    ConfigBatch batch;
     const ConfigValues &c = Config();
     WriteConfigInteger(QStringLiteral("CurrentSchema"), c.CurrentSchema);
     WriteConfigText(QStringLiteral("DatabaseName"), c.DatabaseName);
@@ -320,6 +363,7 @@ void WriteConfiguration()
     WriteConfigText(QStringLiteral("ReportFont"), c.ReportFont);
     WriteConfigFloat(QStringLiteral("ReportBodyFontSize"), c.ReportBodyFontSize);
     WriteConfigFloat(QStringLiteral("ReportHeadingFontSize"), c.ReportHeadingFontSize);
+    batch.commit();
     WriteLog(QStringLiteral("Finished writing configuration"));
 }
 

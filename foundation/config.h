@@ -57,7 +57,9 @@ void InitConfigDefaults(const QDateTime &startTime);
 // Reads every setting into Config(), in the stored order; a value that is
 // missing, of the wrong kind or unreadable takes its default.
 void ReadConfiguration();
-// Writes every setting of Config() but LastRan; goes on after a failure.
+// Writes every setting of Config() but LastRan, in one write of the store:
+// it holds afterwards all of them, or after a failure the values it held
+// before (the failure is reported).
 void WriteConfiguration();
 
 // Single values under RegistryRoot(). A read gives the default when the value

@@ -43,9 +43,19 @@ std::optional<QVariant> SettingsKey::read(const QString &name) const
 
 bool SettingsKey::write(const QString &name, const QVariant &value)
 {
+    set(name, value);
+    return commit();
+}
+
+void SettingsKey::set(const QString &name, const QVariant &value)
+{
+    m_settings->setValue(name, value);
+}
+
+bool SettingsKey::commit()
+{
     if (!m_settings->isWritable())
         return false;
-    m_settings->setValue(name, value);
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
 }

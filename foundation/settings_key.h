@@ -32,6 +32,13 @@ public:
     std::optional<QVariant> read(const QString &name) const;
     // True when the value reached the store.
     bool write(const QString &name, const QVariant &value);
+    // Values set together: they reach the store all at once at commit() (or
+    // when the key is destroyed), in one write that replaces the stored file
+    // whole. A program ending in between leaves the store as it was before,
+    // never with some of the values.
+    void set(const QString &name, const QVariant &value);
+    // True when every value set reached the store.
+    bool commit();
     bool contains(const QString &name) const;
     // Removes a value, or a sub-key with everything under it.
     void remove(const QString &name);

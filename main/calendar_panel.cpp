@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace zul {
 
 namespace {
@@ -25,6 +27,10 @@ namespace {
 // Minutes: the longest game the game editor accepts, and the calendar lets
 // a game grow to.
 constexpr int MaxGameDuration = 24 * 60 - 1;
+
+// Where the calendar keeps whether its month navigator is shown.
+const QString kCalendarSection = QStringLiteral("Calendar");
+const QString kNavigatorShown = QStringLiteral("ShowMonthNavigator");
 
 // A small calendar sheet with `columns` by `rows` day cells: the icons of the
 // Day, Week and Month buttons.
@@ -97,7 +103,10 @@ CalendarPanel::CalendarPanel(TDataMod &dataModule, const MainActions &actions, Q
     tools->addWidget(m_edit);
     tools->addWidget(m_delete);
     tools->addStretch(1);
-    // The month navigator gives its room to the days when closed.
+    // The month navigator gives its room to the days when closed, and stays
+    // as the user left it from one run to the next.
+    if (const std::optional<QVariant> shown = m_data.RzRegIniFile.read(kCalendarSection, kNavigatorShown))
+        m_calendar->setNavigatorVisible(shown->toBool());
     m_navigatorButton = toolButton(this, QStringLiteral("Month Navigator"));
     m_navigatorButton->setObjectName(QStringLiteral("NavigatorButton"));
     m_navigatorButton->setToolTip(QStringLiteral("Show or hide the month navigator"));
@@ -124,6 +133,8 @@ CalendarPanel::CalendarPanel(TDataMod &dataModule, const MainActions &actions, Q
     connect(m_delete, &QToolButton::clicked, this, &CalendarPanel::deleteSelectedGame);
     connect(m_navigatorButton, &QToolButton::toggled, m_calendar, &scheduler::Scheduler::setNavigatorVisible);
     connect(m_calendar, &scheduler::Scheduler::navigatorVisibleChanged, m_navigatorButton, &QToolButton::setChecked);
+    connect(m_calendar, &scheduler::Scheduler::navigatorVisibleChanged, this,
+            [this](bool visible) { m_data.RzRegIniFile.write(kCalendarSection, kNavigatorShown, visible); });
     connect(actions.CalendarGameNew, &QAction::triggered, this, &CalendarPanel::newGameUnderMouse);
     connect(actions.CalendarGameEdit, &QAction::triggered, this, &CalendarPanel::editGameUnderMouse);
     connect(actions.CalendarGameDelete, &QAction::triggered, this, &CalendarPanel::deleteGameUnderMouse);

@@ -4,6 +4,8 @@
 #include "platform/dbengine/engine_error.h"
 #include "platform/dbengine/sqlite_access.h"
 
+#include <QMetaMethod>
+
 namespace dbengine {
 
 Cursor::Cursor(Database &db, QObject *parent)
@@ -352,7 +354,10 @@ void Cursor::setValue(int field, const QVariant &value)
     d->buffer[field] = WritableFieldValue(d->def, field, value);
     d->changedFields[field] = '1';
     d->modified = true;
-    emit fieldChanged(field);
+    // A cursor without bound editors (an import, a batch) skips the signal.
+    static const QMetaMethod changedSignal = QMetaMethod::fromSignal(&Cursor::fieldChanged);
+    if (isSignalConnected(changedSignal))
+        emit fieldChanged(field);
 }
 
 void Cursor::setNull(const QString &field)

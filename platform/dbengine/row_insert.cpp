@@ -41,7 +41,7 @@ void CheckRequiredFields(const TableDef &def, const QList<QVariant> &values)
 {
     for (qsizetype i = 0; i < def.fields.size(); ++i) {
         const FieldDef &field = def.fields[i];
-        if (field.required && field.type != FieldType::AutoInc && !values.value(i).isValid())
+        if (field.required && field.type != FieldType::AutoInc && (i >= values.size() || !values.at(i).isValid()))
             throw EngineError(ErrorCode::RequiredField,
                               QStringLiteral("Field %1 of table %2 requires a value").arg(field.name, def.name));
     }

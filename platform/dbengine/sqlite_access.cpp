@@ -99,7 +99,13 @@ void putDigits(char *out, int value, int count)
     }
 }
 
-void putDate(char *out, QDate date)
+// The stored forms of dates and times, written at `out`; each returns the
+// end of what it wrote.
+constexpr qsizetype DateLength = 10;      // 2026-12-14
+constexpr qsizetype TimeLength = 12;      // 19:30:00.000
+constexpr qsizetype DateTimeLength = 23;  // both, a space between
+
+char *putDate(char *out, QDate date)
 {
     int year = 0;
     int month = 0;
@@ -110,9 +116,10 @@ void putDate(char *out, QDate date)
     putDigits(out + 5, month, 2);
     out[7] = '-';
     putDigits(out + 8, day, 2);
+    return out + DateLength;
 }
 
-void putTime(char *out, QTime time)
+char *putTime(char *out, QTime time)
 {
     putDigits(out, time.hour(), 2);
     out[2] = ':';
@@ -121,29 +128,28 @@ void putTime(char *out, QTime time)
     putDigits(out + 6, time.second(), 2);
     out[8] = '.';
     putDigits(out + 9, time.msec(), 3);
+    return out + TimeLength;
 }
 
-QByteArray dateBytes(QDate date)
+char *putDateTime(char *out, QDate date, QTime time)
 {
-    QByteArray text(10, Qt::Uninitialized);
-    putDate(text.data(), date);
-    return text;
+    char *end = putDate(out, date);
+    *end++ = ' ';
+    return putTime(end, time);
 }
 
-QByteArray timeBytes(QTime time)
+// The whole number held by a variant of an integer type, read directly for
+// the types that the engine itself hands out.
+qint64 integerOf(const QVariant &value)
 {
-    QByteArray text(12, Qt::Uninitialized);
-    putTime(text.data(), time);
-    return text;
-}
-
-QByteArray dateTimeBytes(QDate date, QTime time)
-{
-    QByteArray text(23, Qt::Uninitialized);
-    putDate(text.data(), date);
-    text[10] = ' ';
-    putTime(text.data() + 11, time);
-    return text;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+        return *static_cast<const int *>(value.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(value.constData());
+    default:
+        return value.toLongLong();
+    }
 }
 
 // The years that the stored form holds, four digits (by day number, which
@@ -235,7 +241,7 @@ void Connection::open(const QString &filePath)
     close();
     d->filePath = filePath;
     const int rc = sqlite3_open_v2(QFile::encodeName(filePath).constData(), &d->db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const EngineError failure = error(rc, QStringLiteral("Opening the database"));
         close();
@@ -270,7 +276,7 @@ void Connection::openReadOnly(const QString &filePath)
     close();
     d->filePath = filePath;
     const int rc = sqlite3_open_v2(QFile::encodeName(filePath).constData(), &d->db,
-                                   SQLITE_OPEN_READONLY, nullptr);
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const EngineError failure = error(rc, QStringLiteral("Opening the database"));
         close();
@@ -400,7 +406,10 @@ const QSet<QString> &Connection::changedTables() const
 
 void Connection::markChanged(const QSet<QString> &tables)
 {
-    if (!d->changed.contains(tables))
+    // Mostly there are no marks yet: sharing the set allocates nothing.
+    if (d->changed.isEmpty())
+        d->changed = tables;
+    else if (!d->changed.contains(tables))
         d->changed.unite(tables);
 }
 
@@ -487,9 +496,13 @@ void Statement::bind(int index, const QVariant &value)
         throw EngineError(ErrorCode::ParameterMissing,
                           QStringLiteral("The statement \"%1\" has no parameter %2").arg(sql()).arg(index));
     const qsizetype slot = index - 1;
-    const auto bindBytes = [&](QByteArray bytes) {
-        m_bytes[slot] = std::move(bytes);
-        return sqlite3_bind_text(m_stmt, index, m_bytes[slot].constData(), int(m_bytes[slot].size()), SQLITE_STATIC);
+    // Text is written into the slot's own buffer, which keeps its room from
+    // one row to the next: no allocation per value bound.
+    const auto bindInSlot = [&](qsizetype size, const auto &write) {
+        QByteArray &bytes = m_bytes[slot];
+        bytes.resize(size);
+        bytes.resize(write(bytes.data()) - bytes.constData());
+        return sqlite3_bind_text(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
     };
     int rc = SQLITE_OK;
     if (!value.isValid()) {
@@ -505,7 +518,7 @@ void Statement::bind(int index, const QVariant &value)
         case QMetaType::LongLong:
         case QMetaType::Short:
         case QMetaType::UShort:
-            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            rc = sqlite3_bind_int64(m_stmt, index, integerOf(value));
             break;
         case QMetaType::Double:
         case QMetaType::Float:
@@ -514,12 +527,12 @@ void Statement::bind(int index, const QVariant &value)
         case QMetaType::QDate:
             if (!storable(value.toDate()))
                 throw unstorable(value, index);
-            rc = bindBytes(dateBytes(value.toDate()));
+            rc = bindInSlot(DateLength, [date = value.toDate()](char *out) { return putDate(out, date); });
             break;
         case QMetaType::QTime:
             if (!value.toTime().isValid())
                 throw unstorable(value, index);
-            rc = bindBytes(timeBytes(value.toTime()));
+            rc = bindInSlot(TimeLength, [time = value.toTime()](char *out) { return putTime(out, time); });
             break;
         case QMetaType::QDateTime: {
             const QDateTime local = localTime(value.toDateTime());
@@ -527,7 +540,7 @@ void Statement::bind(int index, const QVariant &value)
             const QTime time = local.time();
             if (!storable(date) || !time.isValid())
                 throw unstorable(value, index);
-            rc = bindBytes(dateTimeBytes(date, time));
+            rc = bindInSlot(DateTimeLength, [&](char *out) { return putDateTime(out, date, time); });
             break;
         }
         case QMetaType::QByteArray:
@@ -536,19 +549,15 @@ void Statement::bind(int index, const QVariant &value)
                                    SQLITE_STATIC);
             break;
         case QMetaType::QString: {
-            // Encoded into the slot's own buffer, which keeps its room from
-            // one row to the next: no allocation per text bound.
             const QString text = value.toString();
-            QByteArray &bytes = m_bytes[slot];
             QStringEncoder encoder(QStringEncoder::Utf8);
-            bytes.resize(encoder.requiredSpace(text.size()));
-            const char *end = encoder.appendToBuffer(bytes.data(), text);
-            bytes.resize(end - bytes.constData());
-            rc = sqlite3_bind_text(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+            rc = bindInSlot(encoder.requiredSpace(text.size()),
+                            [&](char *out) { return encoder.appendToBuffer(out, text); });
             break;
         }
         default:
-            rc = bindBytes(value.toString().toUtf8());
+            m_bytes[slot] = value.toString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, m_bytes[slot].constData(), int(m_bytes[slot].size()), SQLITE_STATIC);
             break;
         }
     }
@@ -622,27 +631,29 @@ qint64 Statement::int64(int column) const
 
 QVariant Statement::value(int column, FieldType type) const
 {
-    if (sqlite3_column_type(m_stmt, column) == SQLITE_NULL)
+    // One call for the column; its value is then read in parts.
+    sqlite3_value *cell = sqlite3_column_value(m_stmt, column);
+    if (sqlite3_value_type(cell) == SQLITE_NULL)
         return QVariant();
     switch (type) {
     case FieldType::Text:
     case FieldType::Memo: {
-        const unsigned char *text = sqlite3_column_text(m_stmt, column);
-        return utf8(text, sqlite3_column_bytes(m_stmt, column));
+        const unsigned char *text = sqlite3_value_text(cell);
+        return utf8(text, sqlite3_value_bytes(cell));
     }
     case FieldType::Integer:
     case FieldType::AutoInc:
-        return sqlite3_column_int(m_stmt, column);
+        return sqlite3_value_int(cell);
     case FieldType::Boolean:
-        return sqlite3_column_int(m_stmt, column) != 0;
+        return sqlite3_value_int(cell) != 0;
     case FieldType::Float:
     case FieldType::Currency:
-        return sqlite3_column_double(m_stmt, column);
+        return sqlite3_value_double(cell);
     case FieldType::Date:
     case FieldType::Time:
     case FieldType::DateTime: {
-        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-        const int bytes = sqlite3_column_bytes(m_stmt, column);
+        const char *text = reinterpret_cast<const char *>(sqlite3_value_text(cell));
+        const int bytes = sqlite3_value_bytes(cell);
         if (type == FieldType::Date)
             return parseDate(text, bytes);
         if (type == FieldType::Time)

@@ -30,6 +30,9 @@ QString QuoteIdentifier(const QString &name);
 
 // One open SQLite file. Registers the case-insensitive collation, turns on
 // extended result codes and records which tables each change touches.
+// A connection and its statements are used by one thread at a time (another
+// thread opens a connection of its own): SQLite's lock of the connection,
+// which every call would take, is left out.
 class Connection
 {
 public:

@@ -138,6 +138,22 @@ CellLayout placeCellEvents(const CellGridGeometry &geometry, const QList<Calenda
     return layout;
 }
 
+EventLine fitEventLine(const QFontMetricsF &timeMetrics, const QFontMetricsF &captionMetrics, double width,
+                       const QString &time, const QString &caption)
+{
+    // The room a caption needs beside the time: all of it, or a few
+    // characters and the ellipsis.
+    constexpr int readableCharacters = 4;
+    if (caption.isEmpty() || width <= 0)
+        return {timeMetrics.elidedText(time, Qt::ElideRight, width), std::max(width, 0.0), QString()};
+    const double timeWidth = timeMetrics.horizontalAdvance(time + QLatin1Char(' '));
+    const double needed = std::min(captionMetrics.horizontalAdvance(caption),
+                                   captionMetrics.horizontalAdvance(caption.left(readableCharacters) + QChar(0x2026)));
+    if (width - timeWidth < needed)
+        return {QString(), 0, captionMetrics.elidedText(caption, Qt::ElideRight, width)};
+    return {time, timeWidth, captionMetrics.elidedText(caption, Qt::ElideRight, width - timeWidth)};
+}
+
 void paintEventBox(QPainter &painter, const QRectF &rect, const CalendarEvent &event, int lines,
                    const CalendarStyle &style, bool selected)
 {
@@ -165,11 +181,11 @@ void paintEventBox(QPainter &painter, const QRectF &rect, const CalendarEvent &e
     if (fit < 3) {
         // Time and caption share the first line.
         const QRectF first = line(next++);
+        const EventLine shown = fitEventLine(boldMetrics, metrics, first.width(), start, event.caption);
         painter.setFont(bold);
-        const double timeWidth = std::min(boldMetrics.horizontalAdvance(start + QLatin1Char(' ')), first.width());
-        drawLine(painter, boldMetrics, QRectF(first.left(), first.top(), timeWidth, first.height()), start);
+        drawLine(painter, boldMetrics, QRectF(first.left(), first.top(), shown.timeWidth, first.height()), shown.time);
         painter.setFont(style.font);
-        drawLine(painter, metrics, first.adjusted(timeWidth, 0, 0, 0), event.caption);
+        drawLine(painter, metrics, first.adjusted(shown.timeWidth, 0, 0, 0), shown.caption);
     } else {
         const QString finish = event.finish > event.start ? formatMoment(style.timeFormat, event.finish) : QString();
         const QString both = start + QStringLiteral(" - ") + finish;

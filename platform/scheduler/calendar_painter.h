@@ -99,6 +99,19 @@ void paintTimeGridHeader(QPainter &painter, const TimeGridGeometry &geometry, co
                          const PaintOptions &options);
 void paintDayCells(QPainter &painter, const CellGridGeometry &geometry, const QList<CalendarEvent> &events,
                    int linesPerEvent, const CalendarStyle &style, const PaintOptions &options);
+// The one-line form of an event in a width: as much of the caption as fits,
+// after the start time when that leaves the caption room to be read (all of
+// it, or a few characters); in a narrower width the caption alone, cut with
+// an ellipsis. The time alone only for an event without a caption.
+struct EventLine
+{
+    QString time;
+    double timeWidth = 0;  // the time and the space after it
+    QString caption;
+};
+EventLine fitEventLine(const QFontMetricsF &timeMetrics, const QFontMetricsF &captionMetrics, double width,
+                       const QString &time, const QString &caption);
+
 // One event box with as many of its lines as fit: time, caption, location.
 void paintEventBox(QPainter &painter, const QRectF &rect, const CalendarEvent &event, int lines,
                    const CalendarStyle &style, bool selected);

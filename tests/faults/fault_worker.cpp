@@ -1,9 +1,10 @@
 // One long operation on a data folder, run as a process of its own so that
 // the fault suite can kill it at any moment:
-//   fault_worker backup|restore|repair|create|import|write <program folder> <data folder> [file]
+//   fault_worker backup|restore|repair|create|import|write|settings <program folder> <data folder> [file]
 // It exits 0 when the operation ended well, 1 when it failed (its messages on
 // standard error), and never returns from "write", which commits rows until
-// it is killed.
+// it is killed, nor from "settings", which writes the configuration again
+// and again, each time every value of a new generation.
 
 #include "database/db_utils.h"
 #include "database/schema_import.h"
@@ -55,6 +56,20 @@ bool runOperation(const QString &operation, const QString &dataFolder, const QSt
         tablexfer::EngineTableCursor table(sports);
         return tablexfer::ImportFile(QStringLiteral("Importing"), table, file, {QStringLiteral("SportName")}, {}, {},
                                      0);
+    }
+    if (operation == u"settings") {
+        for (int generation = 1;; ++generation) {
+            ConfigValues &c = Config();
+            c.CurrentSchema = generation;
+            c.UserName = QStringLiteral("Official %1").arg(generation);
+            c.AutomaticBackupFrequency = generation;
+            c.DefaultGameDuration = generation;
+            c.DistanceUnit = QStringLiteral("Unit %1").arg(generation);
+            c.ReportHeadingFontSize = generation;
+            WriteConfiguration();
+            std::fprintf(stdout, "written %d\n", generation);
+            std::fflush(stdout);
+        }
     }
     if (operation == u"write") {
         dbengine::Database db(dataFolder, QStringLiteral("ZUL"));

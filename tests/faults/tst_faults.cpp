@@ -27,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QtTest>
 
 #include <unistd.h>
@@ -101,6 +102,7 @@ private slots:
     void killDuringRepair();
     void killDuringFirstRunCreation();
     void killDuringDataBackup();
+    void killDuringSettingsWrite();
     void fullDiskUnderTheBackup_data();
     void fullDiskUnderTheBackup();
 
@@ -453,6 +455,47 @@ void TestFaults::killDuringDataBackup()
     writer.kill();
     writer.waitForFinished();
     QCOMPARE(integrityOf(databaseFile()), QStringLiteral("ok"));
+}
+
+// The configuration is written as a whole: a program killed while writing it
+// leaves the settings file with every value of the last complete write or of
+// the one under way, never a mixture, never a value missing.
+void TestFaults::killDuringSettingsWrite()
+{
+    const QString file = m_root.filePath(QStringLiteral("config/Quillmoor/Whistlebook.conf"));
+    const QStringList marked{QStringLiteral("CurrentSchema"), QStringLiteral("AutomaticBackupFrequency"),
+                             QStringLiteral("DefaultGameDuration"), QStringLiteral("ReportHeadingFontSize")};
+    for (int run = 0; run < runsPerOperation() * 4; ++run) {
+        QFile::remove(file);
+        QProcess worker;
+        startWorker(worker, QStringLiteral("settings"));
+        ++m_runs;
+        // Killed while it writes: after its first write, at a random moment.
+        QVERIFY(worker.waitForReadyRead(60000));
+        const int delay = int(m_random.bounded(150u));
+        QVERIFY(!worker.waitForFinished(delay));
+        worker.kill();
+        worker.waitForFinished();
+        ++m_kills;
+        const QStringList lines = QString::fromLatin1(worker.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        const int finished = lines.isEmpty() ? 0 : lines.last().section(u' ', 1).toInt();
+        qInfo("settings killed %d ms after its first write, %d writes finished", delay, finished);
+
+        const QSettings stored(file, QSettings::IniFormat);
+        QCOMPARE(stored.status(), QSettings::NoError);
+        const int generation = stored.value(QStringLiteral("CurrentSchema"), 0).toInt();
+        QVERIFY2(generation == finished || generation == finished + 1,
+                 qPrintable(QStringLiteral("%1 after %2").arg(generation).arg(finished)));
+        if (generation == 0) {
+            QVERIFY(stored.allKeys().isEmpty());
+            continue;
+        }
+        QCOMPARE(stored.allKeys().size(), 25);
+        for (const QString &name : marked)
+            QCOMPARE(stored.value(name).toDouble(), double(generation));
+        QCOMPARE(stored.value(QStringLiteral("UserName")).toString(), QStringLiteral("Official %1").arg(generation));
+        QCOMPARE(stored.value(QStringLiteral("DistanceUnit")).toString(), QStringLiteral("Unit %1").arg(generation));
+    }
 }
 
 void TestFaults::fullDiskUnderTheBackup_data()

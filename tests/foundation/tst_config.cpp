@@ -328,20 +328,20 @@ void TestConfig::failedWriteIsReportedAndWritingGoesOn()
     QVERIFY(QDir().mkpath(location)); // a folder where the store's file belongs
     ReadConfiguration();
     WriteConfiguration();
+    WriteLastRan();
     QVERIFY(QDir().rmdir(location));
 
-    // One message for the run, with the verb that says what failed; the
-    // values after it are still tried, and each failure is logged.
+    // One message for the run, with the verb that says what failed and where;
+    // a later failure is logged, and the program goes on.
     QCOMPARE(m_messages.size(), 1);
     QVERIFY2(m_messages.front().startsWith(
                  QStringLiteral("Unable to write to system registry, process reported: ")),
              qPrintable(m_messages.front()));
-    QVERIFY(m_messages.front().contains("CurrentSchema"));
+    QVERIFY(m_messages.front().contains(QStringLiteral("the configuration could not be written to ") + location));
     const QStringList log = logLines();
-    QVERIFY(std::any_of(log.cbegin(), log.cend(), [](const QString &line) {
-        return line.contains("ReportHeadingFontSize could not be written");
-    }));
-    QVERIFY(log.back().endsWith(" - Finished writing configuration"));
+    QVERIFY(std::any_of(log.cbegin(), log.cend(),
+                        [](const QString &line) { return line.endsWith(" - Finished writing configuration"); }));
+    QVERIFY(log.back().contains("LastRan could not be written"));
 }
 
 void TestConfig::backupsKeptWithinPreferencesLimit_data()

@@ -87,6 +87,7 @@ private slots:
     void deleteExpenseAndLocation();
     void recordButtonsFollowDescription();
     void arrangementSurvivesRestart();
+    void navigatorChoiceSurvivesRestart();
     void captions_data();
     void captions();
     void locateGameByKey();
@@ -481,6 +482,34 @@ void TestZulMain::arrangementSurvivesRestart()
     TfrmZULMain &third = fixture.start();
     QTRY_VERIFY(third.isReady());
     QVERIFY(third.gamesPanel()->grid()->groupFields().isEmpty());
+}
+
+// Hiding the month navigator (by its button, or by dragging its pane shut)
+// lasts into the next run, and so does showing it again.
+void TestZulMain::navigatorChoiceSurvivesRestart()
+{
+    MainFixture fixture;
+    const auto navigatorOf = [](TfrmZULMain &window) {
+        return window.calendarPanel()->findChild<QToolButton *>(QStringLiteral("NavigatorButton"));
+    };
+    TfrmZULMain &first = fixture.start();
+    QTRY_VERIFY(first.isReady());
+    QVERIFY(first.calendarPanel()->calendar()->isNavigatorVisible());
+    QTest::mouseClick(navigatorOf(first), Qt::LeftButton);
+    QVERIFY(!first.calendarPanel()->calendar()->isNavigatorVisible());
+    fixture.stop();
+
+    TfrmZULMain &second = fixture.start();
+    QTRY_VERIFY(second.isReady());
+    QVERIFY(!second.calendarPanel()->calendar()->isNavigatorVisible());
+    QVERIFY(!navigatorOf(second)->isChecked());
+    second.calendarPanel()->calendar()->setNavigatorVisible(true);
+    fixture.stop();
+
+    TfrmZULMain &third = fixture.start();
+    QTRY_VERIFY(third.isReady());
+    QVERIFY(third.calendarPanel()->calendar()->isNavigatorVisible());
+    QVERIFY(navigatorOf(third)->isChecked());
 }
 
 void TestZulMain::captions_data()

@@ -6,6 +6,7 @@
 
 #include "platform/dbengine/engine_error.h"
 #include "platform/dbengine/query.h"
+#include "platform/scheduler/calendar_painter.h"
 #include "platform/scheduler/day_cells_view.h"
 #include "platform/scheduler/event_source.h"
 #include "platform/scheduler/scheduler.h"
@@ -67,6 +68,8 @@ private slots:
     void eventPastMidnightShowsOnBothDays_data();
     void eventPastMidnightShowsOnBothDays();
     void eventsReadByDayKeepTheirLength();
+    void narrowEventLineKeepsTheCaption_data();
+    void narrowEventLineKeepsTheCaption();
 
 private:
     // A scheduler tall enough to show a whole day of the time grid.
@@ -560,6 +563,59 @@ void TestScheduler::eventsReadByDayKeepTheirLength()
     QCOMPARE(resized.count(), 1);
     QCOMPARE(resized.first().at(1).value<TimeSpan>(), longest);
     QCOMPARE(m_table->stored(m_game), longest);
+}
+
+void TestScheduler::narrowEventLineKeepsTheCaption_data()
+{
+    // The width beside the time: the caption's first `room` characters and an
+    // ellipsis, or (-1) the whole caption; the time's own width cut by
+    // `narrower` pixels. What shows: the time or not, and the caption's first
+    // `shownFrom` characters, whole or cut.
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<int>("narrower");
+    QTest::addColumn<bool>("timeShown");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("room for everything") << QStringLiteral("Lincoln Park North") << -1 << 0 << true << false;
+    QTest::newRow("room for the time and a few characters")
+        << QStringLiteral("Lincoln Park North") << 6 << 0 << true << true;
+    QTest::newRow("too little beside the time") << QStringLiteral("Lincoln Park North") << 2 << 0 << false << true;
+    QTest::newRow("narrower than the time") << QStringLiteral("Lincoln Park North") << 0 << 30 << false << true;
+    QTest::newRow("a short caption beside the time") << QStringLiteral("Cup") << -1 << 0 << true << false;
+    QTest::newRow("no caption") << QString() << 0 << 0 << true << false;
+}
+
+// A month cell narrower than an event's time and caption shows the caption
+// first: a cell of times alone tells nothing about the games.
+void TestScheduler::narrowEventLineKeepsTheCaption()
+{
+    QFETCH(QString, caption);
+    QFETCH(int, room);
+    QFETCH(int, narrower);
+    QFETCH(bool, timeShown);
+    QFETCH(bool, cut);
+    const QFont font;
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetricsF metrics(font);
+    const QFontMetricsF boldMetrics(bold);
+    const QString time = QStringLiteral("7:30 PM");
+    const QString beside = room < 0 ? caption : caption.left(room) + QChar(0x2026);
+    const double width =
+        boldMetrics.horizontalAdvance(time + QLatin1Char(' ')) + metrics.horizontalAdvance(beside) - narrower + 0.5;
+
+    const EventLine line = fitEventLine(boldMetrics, metrics, width, time, caption);
+    QCOMPARE(line.time, timeShown ? time : QString());
+    QVERIFY(line.timeWidth + metrics.horizontalAdvance(line.caption) <= width);
+    if (caption.isEmpty())
+        return;
+    QVERIFY2(!line.caption.isEmpty(), "the caption always shows");
+    QCOMPARE(line.caption.endsWith(QChar(0x2026)), cut);
+    QVERIFY2(caption.startsWith(line.caption.chopped(cut ? 1 : 0)), qPrintable(line.caption));
+    if (timeShown && cut)
+        QVERIFY2(line.caption.size() > 4, qPrintable(line.caption));
+    if (!timeShown)
+        QVERIFY2(line.caption.size() > room + 1, "the caption takes the time's room");
 }
 
 QTEST_MAIN(TestScheduler)
