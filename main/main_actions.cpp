@@ -90,10 +90,9 @@ MainActions CreateMainActions(QObject *owner, int currentYear)
 
 QList<QAction *> MainActions::awaitingWindows() const
 {
-    // Editors, settings windows, help windows, the report windows and the
-    // calendar's own operations (with the calendar print, which needs the
-    // print range window).
-    return {GameNew, GameEdit, CalendarGameNew, CalendarGameEdit, CalendarGameDuplicate, Print, PrintView};
+    // Editors, settings windows, help windows and the calendar's own
+    // operations.
+    return {GameNew, GameEdit, CalendarGameNew, CalendarGameEdit, CalendarGameDuplicate};
 }
 
 bool IsActionAvailable(const QAction *action)

@@ -15,6 +15,7 @@
 #include "main/help_actions.h"
 #include "main/main_status_bar.h"
 #include "main/navigation_bar.h"
+#include "main/print_links.h"
 #include "main/record_deletion.h"
 #include "main/settings/zul_about.h"
 #include "main/settings/zul_config.h"
@@ -27,6 +28,8 @@
 #include "main/zul_datamodule.h"
 #include "platform/grid/grid_view.h"
 #include "platform/scheduler/scheduler.h"
+#include "reports/current_view_print.h"
+#include "reports/zul_rep_game.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -76,7 +79,7 @@ TfrmZULMain::TfrmZULMain(TDataMod &dataModule, MainWindowOptions options, QWidge
     , m_splitter(new QSplitter(Qt::Horizontal, this))
     , m_navigation(new NavigationBar(m_splitter))
     , m_caption(new QLabel(this))
-    , m_printer(std::make_unique<QPrinter>())
+    , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("frmZULMain"));
     setWindowTitle(QStringLiteral("Whistlebook"));
@@ -92,6 +95,9 @@ TfrmZULMain::TfrmZULMain(TDataMod &dataModule, MainWindowOptions options, QWidge
     m_gameSettings = std::make_unique<ViewSettings>(*m_gamesPanel->grid(), QStringLiteral("Game"));
     m_expenseSettings = std::make_unique<ViewSettings>(*m_expensesPanel->grid(), QStringLiteral("Expense"));
     m_locationSettings = std::make_unique<ViewSettings>(*m_locationsPanel->grid(), QStringLiteral("Location"));
+    m_printLinks = std::make_unique<PrintLinks>(*m_gamesPanel->grid(), *m_expensesPanel->grid(), *m_locationsPanel->grid());
+    // Reports print to the printer that Print Setup chooses.
+    m_data.RvSystem.setPrinter(m_printer.get());
 
     m_caption->setObjectName(QStringLiteral("CaptionPanel"));
     QFont captionFont = m_caption->font();
@@ -224,6 +230,8 @@ void TfrmZULMain::connectActions()
 
     connect(a.ConfigSports, &QAction::triggered, this, [this] { ShowSportMgmt(this, m_data); });
     connect(a.ConfigOptions, &QAction::triggered, this, [this] { ShowSportOptions(this, m_data); });
+    connect(a.Print, &QAction::triggered, this, &TfrmZULMain::PrintExecute);
+    connect(a.PrintView, &QAction::triggered, this, &TfrmZULMain::PrintExecute);
     connect(a.PrintSetup, &QAction::triggered, this, &TfrmZULMain::PrintSetupExecute);
     connect(a.Exit, &QAction::triggered, this, &QWidget::close);
     connect(a.HelpContents, &QAction::triggered, this, &OpenHelpContents);
@@ -383,6 +391,7 @@ void TfrmZULMain::SetViewMode(ViewMode mode)
         break;
     }
     m_currentView = mode;
+    EnableByRule(m_actions.Print, !IsCalendarView(mode));
     if (IsCalendarView(mode))
         m_calendarPanel->updateRecordButtons();
     update();
@@ -444,6 +453,23 @@ void TfrmZULMain::GameDeleteExecute()
     DeleteCurrentGame(m_data, [this] { m_expensesPanel->grid()->refresh(); });
     UpdateGameCount();
     m_calendarPanel->updateRecordButtons();
+}
+
+void TfrmZULMain::PrintExecute()
+{
+    if (IsGamesView(m_currentView)) {
+        TfrmRepGames window({m_data.zulDB, m_data.tableGames, m_data.RvSystem, m_gamesPanel->grid()},
+                            &m_printLinks->games, this);
+        window.exec();
+    } else if (IsExpensesView(m_currentView)) {
+        // Until the expense and location report windows exist, these views
+        // print what those windows offer as their current view.
+        PrintCurrentView(m_printLinks->expenses, ExpensesLinkKey(), QStringLiteral(" - Expenses"), this);
+    } else if (m_currentView == ViewMode::Locations) {
+        PrintCurrentView(m_printLinks->locations, LocationsLinkKey(), QStringLiteral(" - Locations"), this);
+    } else {
+        Messages::error(QStringLiteral("Invalid report option. Please notify Quillmoor product support."));
+    }
 }
 
 void TfrmZULMain::PrintSetupExecute()

@@ -20,6 +20,7 @@ class CalendarPanel;
 class GridPanel;
 class MainStatusBar;
 class NavigationBar;
+class PrintLinks;
 class TDataMod;
 class ViewSettings;
 
@@ -58,6 +59,8 @@ public:
     GridPanel *gamesPanel() const { return m_gamesPanel; }
     GridPanel *expensesPanel() const { return m_expensesPanel; }
     GridPanel *locationsPanel() const { return m_locationsPanel; }
+    PrintLinks &printLinks() const { return *m_printLinks; }
+    QPrinter *printer() const { return m_printer.get(); }
     QSplitter *splitter() const { return m_splitter; }
 
 protected:
@@ -76,6 +79,7 @@ private:
     void showPanel(QWidget *panel);
     void updateCalendarRecordButtons();
     void GameDeleteExecute();
+    void PrintExecute();
     void PrintSetupExecute();
 
     TDataMod &m_data;
@@ -100,6 +104,7 @@ private:
     std::unique_ptr<ViewSettings> m_expenseSettings;
     std::unique_ptr<ViewSettings> m_locationSettings;
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<PrintLinks> m_printLinks;
 };
 
 } // namespace zul

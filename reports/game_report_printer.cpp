@@ -135,7 +135,7 @@ void GameReportPrinter::printBold(ReportCanvas &canvas, const QString &text, dou
 
 void GameReportPrinter::DetailRequest(ReportScope scope, QWidget *parent)
 {
-    grid::GridView &grid = m_sources.grid;
+    grid::GridView &grid = *m_sources.grid;
     if (scope == ReportScope::rsSelected && ScopeRowCount(grid, scope) <= 0) {
         Messages::information(NoGamesSelected);
         return;
@@ -159,7 +159,7 @@ void GameReportPrinter::runDetailJob(ReportScope scope, const GameDetailOptions 
 {
     ReportSystem job = m_sources.framework.newJob({}, [this, scope, details](ReportCanvas &canvas) {
         m_query = std::make_unique<dbengine::Query>(m_sources.database);
-        WalkScope(m_sources.grid, scope, {NoGamesSelected, NoGamesAvailable}, [&](int index, int count) {
+        WalkScope(*m_sources.grid, scope, {NoGamesSelected, NoGamesAvailable}, [&](int index, int count) {
             PrintGameDetail(canvas, details);
             if (index != count - 1)
                 canvas.newPage();
@@ -439,7 +439,7 @@ void GameReportPrinter::ListingRequest(ReportScope scope, bool includeSummary, Q
                 m_sums.Reset();
             m_query = std::make_unique<dbengine::Query>(m_sources.database);
             const ListingColumns columns = CalculateListingColumnPositions(canvas, m_area);
-            const int count = WalkScope(m_sources.grid, scope, {NoGamesSelected, NoGamesAvailable}, [&](int index, int n) {
+            const int count = WalkScope(*m_sources.grid, scope, {NoGamesSelected, NoGamesAvailable}, [&](int index, int n) {
                 PrintListingEntry(canvas, columns, includeSummary);
                 if (index < n - 1)
                     DrawRule(canvas, m_area.left, canvas.lineTop(), m_area.right, canvas.lineTop());

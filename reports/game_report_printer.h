@@ -25,14 +25,15 @@ namespace zul {
 
 class ReportRecord;
 
-// What the game reports read: the database, the games cursor and the games
-// grid of the main window, and the program's report system.
+// What the game reports read: the database, the games cursor, the games
+// grid of the main window (the reports of a scope walk its rows; the report
+// of the current game needs none) and the program's report system.
 struct GameReportSources
 {
     dbengine::Database &database;
     dbengine::Cursor &games;
-    grid::GridView &grid;
     ReportFramework &framework;
+    grid::GridView *grid = nullptr;
 };
 
 // Label and value positions of the games listing.

@@ -185,7 +185,7 @@ void TfrmRepGames::PrintChosen()
 {
     const GameReportRequest request{scopeIndex(), typeIndex(), chkIncludeSummary->isChecked(), editRangeStart->date(),
                                     editRangeEnd->date()};
-    RunGameReport(m_printer, m_sources.grid, m_link, request, this);
+    RunGameReport(m_printer, *m_sources.grid, m_link, request, this);
 }
 
 bool PrintCurrentGameDetail(GameReportSources sources, QWidget *parent)

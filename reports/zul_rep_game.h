@@ -44,7 +44,8 @@ void RunGameReport(GameReportPrinter &printer, grid::GridView &grid, grid::GridP
                    const GameReportRequest &request, QWidget *parent);
 
 // "Game Reports": scope, type, orientation, date range and summary of the
-// games reports; OK prints and keeps the window open.
+// games reports; OK prints and keeps the window open. The sources name the
+// games grid.
 class TfrmRepGames : public ReportWindow
 {
     Q_OBJECT

@@ -180,7 +180,7 @@ void TestZulMain::windowAsStarted()
     QCOMPARE(actionNamed(window, "ViewAllGames")->toolTip(),
              QStringLiteral("View a customizable, flat view of all of your games"));
     // Windows of later versions: present, never enabled.
-    for (const char *name : {"GameNew", "GameEdit", "Print"})
+    for (const char *name : {"GameNew", "GameEdit"})
         QVERIFY2(!actionNamed(window, name)->isEnabled(), name);
     for (const char *name : {"ConfigSports", "ConfigOptions"})
         QVERIFY2(actionNamed(window, name)->isEnabled(), name);

@@ -186,7 +186,7 @@ bool RunReportCommand(const ReportCommand &command, QStringList *messages, QStri
         written = system.renderToFile(command.format, command.output, error);
         return written;
     });
-    GameReportPrinter printer({database, games, grid, framework});
+    GameReportPrinter printer({database, games, framework, &grid});
     RunGameReport(printer, grid, nullptr, command.request, nullptr);
     Messages::setAnswerer({});
     if (!written && error->isEmpty())
