@@ -490,7 +490,16 @@ void GameReportPrinter::addToSummary(qint32 gameKey)
     notReimbursed.insert(QStringLiteral("Reimbursed"), false);
     const QString expenseTotal = QStringLiteral("ExpenseTotal");
     const QString milesTotal = QStringLiteral("MilesTotal");
-    m_sums.expenses.Add(QueryScalar(ExpenseTotalSql, expenseTotal, game));
+    const std::optional<double> total = querySum(ExpenseTotalSql, expenseTotal, game);
+    m_sums.expenses.Add(total.value_or(0.0));
+    if (!total) {
+        // Every expense has an amount: a game whose total is empty has no
+        // expense, and its other expense and mile sums are 0 as well.
+        for (TSumReal *sum : {&m_sums.reimbursedExpenses, &m_sums.nonReimbursedExpenses, &m_sums.miles,
+                              &m_sums.reimbursedMiles, &m_sums.nonReimbursedMiles})
+            sum->Add(0.0);
+        return;
+    }
     m_sums.reimbursedExpenses.Add(QueryScalar(ExpenseTotalByReimbursedSql, expenseTotal, reimbursed));
     m_sums.nonReimbursedExpenses.Add(QueryScalar(ExpenseTotalByReimbursedSql, expenseTotal, notReimbursed));
     m_sums.miles.Add(QueryScalar(MilesSql, milesTotal, game));
@@ -499,6 +508,11 @@ void GameReportPrinter::addToSummary(qint32 gameKey)
 }
 
 double GameReportPrinter::QueryScalar(const QString &sql, const QString &field, const QVariantMap &values)
+{
+    return querySum(sql, field, values).value_or(0.0);
+}
+
+std::optional<double> GameReportPrinter::querySum(const QString &sql, const QString &field, const QVariantMap &values)
 {
     try {
         m_query->close();
@@ -512,13 +526,13 @@ double GameReportPrinter::QueryScalar(const QString &sql, const QString &field, 
         const QVariant value = m_query->isEmpty() ? QVariant() : m_query->value(field);
         if (value.isNull()) {
             WriteLog(QStringLiteral("Error: %1 is empty").arg(field));
-            return 0.0;
+            return std::nullopt;
         }
         return value.toDouble();
     } catch (const dbengine::EngineError &error) {
         WriteLog(QStringLiteral("Error: %1").arg(error.message()));
     }
-    return 0.0;
+    return std::nullopt;
 }
 
 void GameReportPrinter::PrintSummary(ReportCanvas &canvas, int gameCount)

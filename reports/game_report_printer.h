@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace dbengine {
 class Cursor;
@@ -100,6 +101,8 @@ private:
     void printSanctionsHeading(ReportCanvas &canvas);
     void PrintListingHeader(ReportCanvas &canvas);
     void addToSummary(qint32 gameKey);
+    // The sum, or nothing when the query fails or sums no row (logged).
+    std::optional<double> querySum(const QString &sql, const QString &field, const QVariantMap &values);
     QString gameText(const QString &field, bool typed = true) const;
     void printBold(ReportCanvas &canvas, const QString &text, double x);
 
