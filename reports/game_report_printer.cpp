@@ -252,11 +252,11 @@ void GameReportPrinter::PrintGameDetail(ReportCanvas &canvas, const GameDetailOp
         canvas.newLine();
     }
     if (keyRead && details.expenses) {
-        RunReportQuery(ExpensesSql, QStringLiteral("Expenses"), gameKey);
+        RunReportQuery(ExpensesSql, QStringLiteral("Expenses"), tables::Expenses, gameKey);
         PrintGameExpenses(canvas);
     }
     if (keyRead && details.sanctions) {
-        RunReportQuery(SanctionsSql, QStringLiteral("Sanctions"), gameKey);
+        RunReportQuery(SanctionsSql, QStringLiteral("Sanctions"), tables::Sanctions, gameKey);
         PrintGameSanctions(canvas);
     }
     if (details.notes) {
@@ -266,7 +266,7 @@ void GameReportPrinter::PrintGameDetail(ReportCanvas &canvas, const GameDetailOp
     }
 }
 
-void GameReportPrinter::RunReportQuery(const QString &sql, const QString &label, qint32 gameKey)
+void GameReportPrinter::RunReportQuery(const QString &sql, const QString &label, const QString &table, qint32 gameKey)
 {
     WriteLog(QStringLiteral("Processing %1 records (GameKey = %2)").arg(label).arg(gameKey));
     m_query->close();
@@ -275,8 +275,9 @@ void GameReportPrinter::RunReportQuery(const QString &sql, const QString &label,
     WriteLog(QStringLiteral("Query: %1").arg(sql));
     m_query->setSql(sql);
     m_query->bindValue(fields::GameKey, gameKey);
-    m_queryTable = m_sources.database.tableDef(label == QLatin1String("Expenses") ? tables::Expenses : tables::Sanctions);
+    m_queryTable = {};
     try {
+        m_queryTable = m_sources.database.tableDef(table);
         m_query->open();
     } catch (const dbengine::EngineError &error) {
         const QString message = QStringLiteral("Error: %1").arg(error.message());
@@ -439,13 +440,16 @@ void GameReportPrinter::ListingRequest(ReportScope scope, bool includeSummary, Q
                 m_sums.Reset();
             m_query = std::make_unique<dbengine::Query>(m_sources.database);
             const ListingColumns columns = CalculateListingColumnPositions(canvas, m_area);
-            const int count = WalkScope(*m_sources.grid, scope, {NoGamesSelected, NoGamesAvailable}, [&](int index, int n) {
+            // The summary counts the games listed, not the group rows walked past.
+            int listed = 0;
+            WalkScope(*m_sources.grid, scope, {NoGamesSelected, NoGamesAvailable}, [&](int index, int n) {
                 PrintListingEntry(canvas, columns, includeSummary);
+                ++listed;
                 if (index < n - 1)
                     DrawRule(canvas, m_area.left, canvas.lineTop(), m_area.right, canvas.lineTop());
             });
             if (includeSummary)
-                PrintSummary(canvas, count);
+                PrintSummary(canvas, listed);
             m_query.reset();
         });
     m_sources.framework.run(job, parent);

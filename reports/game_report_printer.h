@@ -88,8 +88,9 @@ public:
     void PrintListingEntry(ReportCanvas &canvas, const ListingColumns &columns, bool includeSummary);
     void PrintSummary(ReportCanvas &canvas, int gameCount);
 
-    // Runs a section query for a game: logged, and a failure shown.
-    void RunReportQuery(const QString &sql, const QString &label, qint32 gameKey);
+    // Runs a section query for a game on the table's rows: logged, and a
+    // failure shown.
+    void RunReportQuery(const QString &sql, const QString &label, const QString &table, qint32 gameKey);
     // A sum of the private query; 0 when it fails or sums nothing.
     double QueryScalar(const QString &sql, const QString &field, const QVariantMap &values);
 

@@ -11,10 +11,13 @@
 #include "tests/shared/modal.h"
 #include "tests/shared/test_database.h"
 
+#include "foundation/db_log.h"
 #include "foundation/display_formats.h"
+#include "reports/report_fields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QDateEdit>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -61,6 +64,9 @@ private slots:
     void scopeWalkSkipsGroupRowsAndKeepsALoneSelection();
     void unexpectedOptionsAreReported_data();
     void unexpectedOptionsAreReported();
+    void groupedListingCountsGamesNotGroups();
+    void readsAndQueriesAreLogged();
+    void failingSectionQueryIsShownAndTheReportGoesOn();
     void detailsPickersAnswerWithTheirChecks();
     void currentGameDetailFollowsThePicker();
 
@@ -397,6 +403,60 @@ void TestGameReportWindow::unexpectedOptionsAreReported()
     QCOMPARE(m_script->shown.first().first, MessageKind::Error);
     QCOMPARE(m_script->shown.first().second, message);
     QVERIFY(m_printed.empty());
+}
+
+void TestGameReportWindow::groupedListingCountsGamesNotGroups()
+{
+    m_grid->groupBy(QStringLiteral("FeePaid"));
+    m_grid->expandAll();
+    QCOMPARE(m_grid->shownRows().size(), 6);
+    GameReportPrinter printer(sources());
+    printer.ListingRequest(ReportScope::rsVisible, true, nullptr);
+    const QStringList texts = textsOf(m_printed.front());
+    QVERIFY(texts.contains(QStringLiteral("Summary - 4 games")));
+    QCOMPARE(printer.sums().gameFees.Count(), 4);
+    QCOMPARE(texts.count(QStringLiteral("Game Fee")), 4);
+}
+
+void TestGameReportWindow::readsAndQueriesAreLogged()
+{
+    OpenLog();
+    QVERIFY(m_games->locate(QStringLiteral("GameKey"), m_keys.paidWithExpenses));
+    m_details = GameDetailOptions{false, true, false, false};
+    QVERIFY(PrintCurrentGameDetail(sources(), nullptr));
+    // A field the table lacks reads as empty text and says why.
+    QCOMPARE(FieldText(CursorRecord(*m_games), QStringLiteral("NoSuchField"),
+                       {QStringLiteral("Getting Game field %1"), true}),
+             QString());
+    CloseLog();
+    QFile log(LogFilePath());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    for (const QString &line :
+         {QStringLiteral("Getting Game field GameDate"), QStringLiteral("Getting Game field HomeScore"),
+          QStringLiteral("Processing Expenses records (GameKey = %1)").arg(m_keys.paidWithExpenses),
+          QStringLiteral("Query: SELECT * FROM zul_expenses e WHERE e.GameKey=:GameKey ORDER BY e.ExpDate"),
+          QStringLiteral("Located 2 records in Expenses"), QStringLiteral("Getting Expenses field ExpAmount"),
+          QStringLiteral("Getting Game field NoSuchField"), QStringLiteral("Exception: ")})
+        QVERIFY2(text.contains(line), qPrintable(line));
+}
+
+void TestGameReportWindow::failingSectionQueryIsShownAndTheReportGoesOn()
+{
+    QTemporaryDir broken;
+    const test::ReportFixtureGames keys = test::FillReportFixture(broken.path());
+    auto database = test::OpenDataModelDatabase(broken.path());
+    auto games = test::OpenCursor(*database, QStringLiteral("zul_games"));
+    database->deleteTable(QStringLiteral("zul_sanctions"));
+    QVERIFY(games->locate(QStringLiteral("GameKey"), keys.paidWithExpenses));
+    QVERIFY(PrintCurrentGameDetail({*database, *games, m_framework}, nullptr));
+    QCOMPARE(m_script->shown.size(), 1);
+    QCOMPARE(m_script->shown.first().first, MessageKind::Error);
+    QVERIFY(m_script->shown.first().second.startsWith(QStringLiteral("Error: ")));
+    const QStringList texts = textsOf(m_printed.front());
+    QVERIFY(texts.contains(QStringLiteral("Expenses:")));
+    QVERIFY(!texts.contains(QStringLiteral("Sanctions:")));
+    QVERIFY(texts.contains(QStringLiteral("Cup semi-final.")));
 }
 
 void TestGameReportWindow::detailsPickersAnswerWithTheirChecks()
