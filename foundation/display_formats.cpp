@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zul {
 
@@ -120,7 +121,28 @@ LocaleFormat LocaleFormat::fromLocale(const QLocale &locale)
         f.shortDayNames << locale.dayName(qtDay, QLocale::ShortFormat);
         f.longDayNames << locale.dayName(qtDay, QLocale::LongFormat);
     }
+    f.currencySymbol = locale.currencySymbol(QLocale::CurrencySymbol);
+    const QString sample = locale.toCurrencyString(1.0, f.currencySymbol);
+    f.currencySymbolAfter = !f.currencySymbol.isEmpty() && sample.endsWith(f.currencySymbol);
+    f.currencySpaced = !f.currencySymbol.isEmpty()
+                       && (f.currencySymbolAfter ? sample.chopped(f.currencySymbol.size()).back().isSpace()
+                                                 : sample.at(f.currencySymbol.size()).isSpace());
+    f.decimalSeparator = locale.decimalPoint();
+    f.groupSeparator = locale.groupSeparator();
     return f;
+}
+
+QString FormatCurrency(double amount, const LocaleFormat &locale)
+{
+    const qint64 cents = std::llround(std::abs(amount) * 100.0);
+    QString whole = QString::number(cents / 100);
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+        whole.insert(at, locale.groupSeparator);
+    const QString number = whole + locale.decimalSeparator + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+    const QString space = locale.currencySpaced ? QStringLiteral("\u00A0") : QString();
+    const QString text = locale.currencySymbolAfter ? number + space + locale.currencySymbol
+                                                    : locale.currencySymbol + space + number;
+    return cents != 0 && amount < 0 ? u'-' + text : text;
 }
 
 QString NormaliseShortDateFormat(const QString &regional)
@@ -526,6 +548,11 @@ QString DisplayFormats::formatShortTime(const QTime &time)
 {
     return FormatDateTime(installedShortTime(), QDateTime(QDate(1899, 12, 30), time, Qt::UTC),
                           installedLocale());
+}
+
+QString DisplayFormats::formatCurrency(double amount)
+{
+    return FormatCurrency(amount, installedLocale());
 }
 
 namespace {

@@ -28,6 +28,13 @@ struct LocaleFormat
     QStringList longMonthNames;
     QStringList shortDayNames;   // 7 entries, Sunday first
     QStringList longDayNames;
+    // Money: the symbol, on which side of the amount it stands (with a space
+    // between them or not), and the separators of the amount.
+    QString currencySymbol = QStringLiteral("$");
+    bool currencySymbolAfter = false;
+    bool currencySpaced = false;
+    QString decimalSeparator = QStringLiteral(".");
+    QString groupSeparator = QStringLiteral(",");
 
     static LocaleFormat fromLocale(const QLocale &locale);
     // Translates one Qt date/time format into the pattern language.
@@ -46,6 +53,10 @@ QString ToQtDisplayFormat(const QString &pattern);
 
 // Formats a moment by a pattern of the pattern language.
 QString FormatDateTime(const QString &pattern, const QDateTime &moment, const LocaleFormat &locale);
+
+// A money amount in the regional currency format with two decimals
+// ("$1,234.50", "-$3.00", "1.234,50 €").
+QString FormatCurrency(double amount, const LocaleFormat &locale);
 
 // Reads a date, a time, or a date and a time written in the order of
 // dateFormat; a text with a time only gives that time on 30 Dec 1899.
@@ -67,6 +78,8 @@ public:
 
     static QString formatShortDate(const QDate &date);
     static QString formatShortTime(const QTime &time);
+    // A money amount in the regional currency format, two decimals.
+    static QString formatCurrency(double amount);
     // Short date, a space and the regional long time; no time at midnight.
     static QString dateTimeToText(const QDateTime &moment);
     // The same with the regional (not normalised) short date.

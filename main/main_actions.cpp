@@ -92,8 +92,8 @@ MainActions CreateMainActions(QObject *owner, int currentYear)
 
 QList<QAction *> MainActions::awaitingWindows() const
 {
-    // The grids' report windows.
-    return {PrintView};
+    // Every window exists now.
+    return {};
 }
 
 bool IsActionAvailable(const QAction *action)

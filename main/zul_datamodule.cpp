@@ -1,5 +1,7 @@
 #include "main/zul_datamodule.h"
 
+#include "reports/details_picker.h"
+
 #include "database/table_names.h"
 #include "foundation/common_vars.h"
 #include "foundation/config.h"
@@ -82,6 +84,7 @@ TDataMod::TDataMod(QObject *parent)
 {
     g_dataMod = this;
     connect(&GetHelp, &QAction::triggered, this, &TDataMod::GetHelpExecute);
+    SetReportHelp([this] { GetHelp.trigger(); });
     // The sanctions always belong to the current game.
     tableSanctions.setMasterLink(&tableGames, {fields::GameKey});
 }
@@ -90,6 +93,7 @@ TDataMod::~TDataMod()
 {
     if (g_dataMod == this)
         g_dataMod = nullptr;
+    SetReportHelp({});
 }
 
 void TDataMod::OpenDataModule()

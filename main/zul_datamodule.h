@@ -6,6 +6,7 @@
 #include "platform/dbengine/cursor.h"
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/maintenance.h"
+#include "reports/report_framework.h"
 
 #include <QAction>
 #include <QHash>
@@ -85,6 +86,9 @@ public:
 
     // Sections of settings (the sport options window's placement).
     SectionStore RzRegIniFile;
+
+    // The report system every report prints through.
+    ReportFramework RvSystem;
 
 signals:
     // The games cursor was opened: the game count needs showing.

@@ -16,6 +16,7 @@
 #include "main/help_actions.h"
 #include "main/main_status_bar.h"
 #include "main/navigation_bar.h"
+#include "main/print_links.h"
 #include "main/record_deletion.h"
 #include "main/settings/zul_about.h"
 #include "main/settings/zul_config.h"
@@ -30,6 +31,8 @@
 #include "database/table_names.h"
 #include "platform/grid/grid_view.h"
 #include "platform/scheduler/scheduler.h"
+#include "reports/current_view_print.h"
+#include "reports/zul_rep_game.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -79,7 +82,7 @@ TfrmZULMain::TfrmZULMain(TDataMod &dataModule, MainWindowOptions options, QWidge
     , m_splitter(new QSplitter(Qt::Horizontal, this))
     , m_navigation(new NavigationBar(m_splitter))
     , m_caption(new QLabel(this))
-    , m_printer(std::make_unique<QPrinter>())
+    , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("frmZULMain"));
     setWindowTitle(QStringLiteral("Whistlebook"));
@@ -95,6 +98,9 @@ TfrmZULMain::TfrmZULMain(TDataMod &dataModule, MainWindowOptions options, QWidge
     m_gameSettings = std::make_unique<ViewSettings>(*m_gamesPanel->grid(), QStringLiteral("Game"));
     m_expenseSettings = std::make_unique<ViewSettings>(*m_expensesPanel->grid(), QStringLiteral("Expense"));
     m_locationSettings = std::make_unique<ViewSettings>(*m_locationsPanel->grid(), QStringLiteral("Location"));
+    m_printLinks = std::make_unique<PrintLinks>(*m_gamesPanel->grid(), *m_expensesPanel->grid(), *m_locationsPanel->grid());
+    // Reports print to the printer that Print Setup chooses.
+    m_data.RvSystem.setPrinter(m_printer.get());
 
     m_caption->setObjectName(QStringLiteral("CaptionPanel"));
     QFont captionFont = m_caption->font();
@@ -132,8 +138,6 @@ TfrmZULMain::TfrmZULMain(TDataMod &dataModule, MainWindowOptions options, QWidge
     buildMenus();
     buildNavigation();
     connectActions();
-    // Print follows the view from the first one on (SetViewMode).
-    m_actions.Print->setEnabled(false);
     placeWindow();
 }
 
@@ -207,7 +211,6 @@ void TfrmZULMain::connectActions()
     connect(a.GameDelete, &QAction::triggered, this, &TfrmZULMain::GameDeleteExecute);
     connect(m_calendarPanel, &CalendarPanel::deleteGameRequested, this, &TfrmZULMain::GameDeleteExecute);
     connect(m_calendarPanel, &CalendarPanel::newGameRequested, this, &TfrmZULMain::NewGameAt);
-    connect(a.Print, &QAction::triggered, this, &TfrmZULMain::PrintExecute);
     const auto inExpenseEditor = [this](int (*open)(TDataMod &, QWidget *)) {
         open(m_data, this);
         m_expensesPanel->grid()->setFocus();
@@ -235,6 +238,8 @@ void TfrmZULMain::connectActions()
 
     connect(a.ConfigSports, &QAction::triggered, this, [this] { ShowSportMgmt(this, m_data); });
     connect(a.ConfigOptions, &QAction::triggered, this, [this] { ShowSportOptions(this, m_data); });
+    connect(a.Print, &QAction::triggered, this, &TfrmZULMain::PrintExecute);
+    connect(a.PrintView, &QAction::triggered, this, &TfrmZULMain::PrintExecute);
     connect(a.PrintSetup, &QAction::triggered, this, &TfrmZULMain::PrintSetupExecute);
     connect(a.ScheduleExport, &QAction::triggered, this, &TfrmZULMain::ScheduleExportExecute);
     connect(a.Exit, &QAction::triggered, this, &QWidget::close);
@@ -365,8 +370,6 @@ bool TfrmZULMain::loadCountryList()
 
 void TfrmZULMain::SetViewMode(ViewMode mode)
 {
-    // The grid views print through their report windows, which come later.
-    m_actions.Print->setEnabled(IsCalendarView(mode));
     if (mode == ViewMode::Startup) {
         for (QWidget *panel : {static_cast<QWidget *>(m_calendarPanel), static_cast<QWidget *>(m_gamesPanel),
                                static_cast<QWidget *>(m_expensesPanel), static_cast<QWidget *>(m_locationsPanel)})
@@ -533,10 +536,21 @@ void TfrmZULMain::GameDeleteExecute()
 
 void TfrmZULMain::PrintExecute()
 {
-    if (IsCalendarView(m_currentView))
+    if (IsCalendarView(m_currentView)) {
         m_calendarPanel->printCalendar();
-    else
+    } else if (IsGamesView(m_currentView)) {
+        TfrmRepGames window({m_data.zulDB, m_data.tableGames, m_data.RvSystem, m_gamesPanel->grid()},
+                            &m_printLinks->games, this);
+        window.exec();
+    } else if (IsExpensesView(m_currentView)) {
+        // Until the expense and location report windows exist, these views
+        // print what those windows offer as their current view.
+        PrintCurrentView(m_printLinks->expenses, ExpensesLinkKey(), QStringLiteral(" - Expenses"), this);
+    } else if (m_currentView == ViewMode::Locations) {
+        PrintCurrentView(m_printLinks->locations, LocationsLinkKey(), QStringLiteral(" - Locations"), this);
+    } else {
         Messages::error(QStringLiteral("Invalid report option. Please notify Quillmoor product support."));
+    }
 }
 
 void TfrmZULMain::PrintSetupExecute()

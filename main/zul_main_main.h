@@ -22,6 +22,7 @@ class CalendarPanel;
 class GridPanel;
 class MainStatusBar;
 class NavigationBar;
+class PrintLinks;
 class TDataMod;
 class ScheduleFileKeeper;
 class TfrmEditGame;
@@ -70,6 +71,8 @@ public:
     GridPanel *gamesPanel() const { return m_gamesPanel; }
     GridPanel *expensesPanel() const { return m_expensesPanel; }
     GridPanel *locationsPanel() const { return m_locationsPanel; }
+    PrintLinks &printLinks() const { return *m_printLinks; }
+    QPrinter *printer() const { return m_printer.get(); }
     QSplitter *splitter() const { return m_splitter; }
 
 protected:
@@ -120,6 +123,7 @@ private:
     std::unique_ptr<ViewSettings> m_locationSettings;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<ScheduleFileKeeper> m_scheduleKeeper;
+    std::unique_ptr<PrintLinks> m_printLinks;
 };
 
 } // namespace zul

@@ -57,7 +57,7 @@ QString FormatValue(const QVariant &value, ColumnFormat format, FieldType type)
     case ColumnFormat::DateTime:
         return DisplayFormats::dateTimeToText(value.toDateTime());
     case ColumnFormat::Currency:
-        return QLocale().toCurrencyString(value.toDouble(), QString(), 2);
+        return DisplayFormats::formatCurrency(value.toDouble());
     case ColumnFormat::YesNo:
         return value.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
     case ColumnFormat::Number:

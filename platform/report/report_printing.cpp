@@ -12,17 +12,22 @@ namespace zul {
 std::unique_ptr<QPrinter> chooseReportPrinter(const PageFormat &format, int pageCount, QWidget *parent)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setDocName(QStringLiteral("Rave Report"));
-    printer->setFullPage(true);
-    printer->setPageLayout(QPageLayout(format.paper, format.orientation, QMarginsF(), QPageLayout::Inch));
-    if (pageCount > 0)
-        printer->setFromTo(1, pageCount);
-    QPrintDialog dialog(printer.get(), parent);
-    if (pageCount > 0)
-        dialog.setMinMax(1, pageCount);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!setUpReportPrinter(*printer, format, pageCount, parent))
         return nullptr;
     return printer;
+}
+
+bool setUpReportPrinter(QPrinter &printer, const PageFormat &format, int pageCount, QWidget *parent)
+{
+    printer.setDocName(QStringLiteral("Rave Report"));
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(format.paper, format.orientation, QMarginsF(), QPageLayout::Inch));
+    if (pageCount > 0)
+        printer.setFromTo(1, pageCount);
+    QPrintDialog dialog(&printer, parent);
+    if (pageCount > 0)
+        dialog.setMinMax(1, pageCount);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 QMarginsF defaultPrinterWastes(const PageFormat &format)

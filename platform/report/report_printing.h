@@ -15,6 +15,11 @@ namespace zul {
 // when the user cancels. The document title is "Rave Report".
 std::unique_ptr<QPrinter> chooseReportPrinter(const PageFormat &format, int pageCount, QWidget *parent);
 
+// Prepares a printer the program keeps for a job (document title, full
+// page, the job's orientation) and asks for it in the printer's set-up
+// dialog; false when the user cancels.
+bool setUpReportPrinter(QPrinter &printer, const PageFormat &format, int pageCount, QWidget *parent);
+
 // The unprintable border of the default printer; zero without a printer.
 QMarginsF defaultPrinterWastes(const PageFormat &format);
 

@@ -42,28 +42,40 @@ bool ReportSystem::execute(QWidget *parent)
 
 bool ReportSystem::run(const OutputChoice &choice, QWidget *parent)
 {
+    // A job on the run's printer is laid out on the paper chosen for it.
+    if (m_printer)
+        m_format.paper = m_printer->pageLayout().pageSize();
+    const PageFormat &format = m_format;
     switch (choice.destination) {
     case ReportDestination::Preview: {
         ReportDocument document;
         {
             ReportStatusWindow status(parent);
             status.setPattern(GeneratingPage);
-            document = record(defaultPrinterWastes(m_format), [&status](int page) { status.showPage(page); });
+            document = record(m_printer ? PageFormat::printerWastes(*m_printer, format) : defaultPrinterWastes(format),
+                              [&status](int page) { status.showPage(page); });
         }
         ReportPreviewWindow preview(std::move(document), parent);
         preview.exec();
         return true;
     }
     case ReportDestination::Printer: {
-        std::unique_ptr<QPrinter> printer = chooseReportPrinter(m_format, 0, parent);
-        if (!printer)
-            return false;
+        std::unique_ptr<QPrinter> chosen;
+        QPrinter *printer = m_printer;
+        if (printer) {
+            if (!setUpReportPrinter(*printer, format, 0, parent))
+                return false;
+        } else {
+            chosen = chooseReportPrinter(format, 0, parent);
+            printer = chosen.get();
+            if (!printer)
+                return false;
+        }
         ReportDocument document;
         {
             ReportStatusWindow status(parent);
             status.setPattern(GeneratingPage);
-            document = record(PageFormat::printerWastes(*printer, m_format),
-                              [&status](int page) { status.showPage(page); });
+            document = record(PageFormat::printerWastes(*printer, format), [&status](int page) { status.showPage(page); });
         }
         return printWithStatus(document, *printer, parent);
     }

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 namespace zul {
@@ -29,6 +30,11 @@ public:
     void setOrientation(QPageLayout::Orientation orientation) { m_format.orientation = orientation; }
     QPageLayout::Orientation orientation() const { return m_format.orientation; }
     void setPaper(const QPageSize &paper) { m_format.paper = paper; }
+    // The printer of the program's run (the one its printer set-up chose):
+    // the printer destination prints to it and the preview takes its
+    // unprintable border and paper. Without one a printer is chosen per job
+    // and the preview takes the default printer's border.
+    void setPrinter(QPrinter *printer) { m_printer = printer; }
     // The title of the document in PDF and HTML files and the preview.
     void setTitle(const QString &title) { m_title = title; }
     // Where "Output Options" remembers the last choice (a registry-style key).
@@ -60,6 +66,7 @@ private:
     PageFormat m_format;
     QString m_title = QStringLiteral("Report");
     QString m_settingsKey;
+    QPrinter *m_printer = nullptr;
 };
 
 } // namespace zul

@@ -5,6 +5,8 @@
 
 using namespace zul;
 
+Q_DECLARE_METATYPE(zul::LocaleFormat)
+
 namespace {
 
 LocaleFormat usFormat()
@@ -38,6 +40,8 @@ private slots:
     void defaultTextRoundTrips_data();
     void defaultTextRoundTrips();
     void timeOnlyReadsOnNoParticularDay();
+    void currency_data();
+    void currency();
     void editsShowTheProgramFormats();
 };
 
@@ -220,6 +224,30 @@ void TestDisplayFormats::editsShowTheProgramFormats()
     DisplayFormats::install(germanFormat());
     QCOMPARE(DisplayFormats::qtShortDateFormat(), "dd.MM.yyyy");
     QCOMPARE(DisplayFormats::qtShortTimeFormat(), "hh:mm");
+}
+
+
+void TestDisplayFormats::currency_data()
+{
+    QTest::addColumn<LocaleFormat>("locale");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("expected");
+    const LocaleFormat us = usFormat();
+    const LocaleFormat german = germanFormat();
+    QTest::newRow("us whole") << us << 25.0 << QStringLiteral("$25.00");
+    QTest::newRow("us rounds half up") << us << 12.3456 << QStringLiteral("$12.35");
+    QTest::newRow("us thousands") << us << 1234567.5 << QStringLiteral("$1,234,567.50");
+    QTest::newRow("us negative") << us << -3.0 << QStringLiteral("-$3.00");
+    QTest::newRow("us tiny negative is zero") << us << -0.001 << QStringLiteral("$0.00");
+    QTest::newRow("german symbol after") << german << 1234.5 << QStringLiteral("1.234,50\u00A0€");
+}
+
+void TestDisplayFormats::currency()
+{
+    QFETCH(LocaleFormat, locale);
+    QFETCH(double, amount);
+    QFETCH(QString, expected);
+    QCOMPARE(FormatCurrency(amount, locale), expected);
 }
 
 QTEST_GUILESS_MAIN(TestDisplayFormats)

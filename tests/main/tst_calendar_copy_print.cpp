@@ -50,7 +50,6 @@ private slots:
 
     void proposedPrintRange_data();
     void proposedPrintRange();
-    void printActionFollowsTheView();
     void sundayFirstWeekPrintsAsOneSundayFirstPage();
     void dayPrintsOneDayWithoutAMessage();
     void reversedRangeIsSwitchedAfterTheMessage();
@@ -279,18 +278,6 @@ void TestGameCopyAndCalendarPrint::proposedPrintRange()
     QFETCH(Arrangement, arrangement);
     QFETCH(PrintRange, expected);
     QCOMPARE(ProposedPrintRange(arrangement, QDate(2026, 12, 16), QDate(2026, 12, 13), QDate(2026, 12, 19)), expected);
-}
-
-void TestGameCopyAndCalendarPrint::printActionFollowsTheView()
-{
-    TfrmZULMain &window = m_fixture->start();
-    QAction *print = window.actions().Print;
-    for (const ViewMode mode : {ViewMode::CalendarDay, ViewMode::Schedule, ViewMode::CalendarMonth,
-                                ViewMode::Locations, ViewMode::AllExpenses, ViewMode::CalendarWeek}) {
-        window.SetViewMode(mode);
-        QCOMPARE(print->isEnabled(), IsCalendarView(mode));
-    }
-    QVERIFY(window.calendarPanel()->findChild<QToolButton *>(QStringLiteral("PrintButton"))->isEnabled());
 }
 
 void TestGameCopyAndCalendarPrint::sundayFirstWeekPrintsAsOneSundayFirstPage()

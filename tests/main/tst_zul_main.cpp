@@ -181,9 +181,8 @@ void TestZulMain::windowAsStarted()
     QCOMPARE(actionNamed(window, "ViewAllGames")->toolTip(),
              QStringLiteral("View a customizable, flat view of all of your games"));
     // Windows of later versions: present, never enabled.
-    QVERIFY2(!actionNamed(window, "PrintView")->isEnabled(), "PrintView");
     // The calendar prints itself.
-    for (const char *name : {"ConfigSports", "ConfigOptions", "Print", "GameNew"})
+    for (const char *name : {"ConfigSports", "ConfigOptions", "Print", "GameNew", "PrintView"})
         QVERIFY2(actionNamed(window, name)->isEnabled(), name);
 
     // A wide screen starts in the Month calendar; closing records the run.

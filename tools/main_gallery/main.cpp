@@ -14,11 +14,15 @@
 #include "main/grid_panel.h"
 #include "main/zul_datamodule.h"
 #include "main/zul_main_main.h"
+#include "reports/zul_rep_game.h"
+#include "reports/zul_rep_games_pick_detail.h"
 #include "platform/grid/grid_view.h"
 #include "tools/sample_data/sample_data.h"
 
+#include <QCheckBox>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QListWidget>
 #include <QTextStream>
 #include <QTimer>
 #include <QTreeView>
@@ -82,6 +86,24 @@ void saveScreenshots(TfrmZULMain &window, const QString &folder)
     Messages::error(QStringLiteral("Unable to delete location record: the location is in use."));
     grabBox(QStringLiteral("message_confirm"));
     Messages::confirm(QStringLiteral("Are you sure you wish to remove \"Riverside Park\"?"));
+
+    // The game reports window with a date-range listing chosen, and the
+    // details picker of the detailed report.
+    window.SetViewMode(ViewMode::AllGames);
+    QTimer::singleShot(200, [&out, folder] {
+        if (auto *reports = qobject_cast<TfrmRepGames *>(QApplication::activeModalWidget())) {
+            reports->lstReportScope->setCurrentRow(3);
+            reports->lstReportType->setCurrentRow(1);
+            reports->chkIncludeSummary->setChecked(true);
+            const QString path = folder + QStringLiteral("report_games.png");
+            reports->grab().save(path);
+            out << "Saved " << path << '\n';
+            reports->reject();
+        }
+    });
+    window.actions().Print->trigger();
+    grabBox(QStringLiteral("report_game_details"));
+    TfrmGameDetails::Ask(&window);
 }
 
 } // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace zul::grid {
+class GridPrintLink;
+}
+
+namespace zul {
+
+// Prints a grid exactly as it is shown, through its print link: the link's
+// format settings are read from its key, the title is the user's name and
+// the suffix (" - All Games"), the preview opens modally, and the format
+// settings are stored back under the key when it closes.
+void PrintCurrentView(grid::GridPrintLink &link, const QString &linkKey, const QString &titleSuffix, QWidget *parent);
+
+} // namespace zul
