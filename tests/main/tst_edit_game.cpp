@@ -347,11 +347,13 @@ void TestEditGame::sportChangeMovesTheExpenses_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("sport");
     QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("gameSport");
+    QTest::addColumn<QString>("gameCategory");
     // The expenses start with names of their own, so that an update that
     // should not run shows.
-    QTest::newRow("sport") << "sport" << "Hockey" << "Boys";
-    QTest::newRow("category") << "category" << "Soccer" << "Girls";
-    QTest::newRow("fee only") << "fee" << "Old sport" << "Old category";
+    QTest::newRow("sport") << "sport" << "Hockey" << "Boys" << "Hockey" << "Boys";
+    QTest::newRow("category") << "category" << "Soccer" << "Girls" << "Soccer" << "Girls";
+    QTest::newRow("fee only") << "fee" << "Old sport" << "Old category" << "Soccer" << "Boys";
 }
 
 void TestEditGame::sportChangeMovesTheExpenses()
@@ -359,6 +361,8 @@ void TestEditGame::sportChangeMovesTheExpenses()
     QFETCH(QString, change);
     QFETCH(QString, sport);
     QFETCH(QString, category);
+    QFETCH(QString, gameSport);
+    QFETCH(QString, gameCategory);
     const int key = addSavedGame();
     const int other = addSavedGame();
     m_fixture->addExpense(QStringLiteral("Parking"), kGameDay, key);
@@ -385,8 +389,10 @@ void TestEditGame::sportChangeMovesTheExpenses()
              2);
     QCOMPARE(m_fixture->count(QStringLiteral("zul_expenses"), QStringLiteral("Sport = 'Old sport'")),
              change == QLatin1String("fee") ? 4 : 2);
-    QCOMPARE(m_fixture->count(QStringLiteral("zul_games"), QStringLiteral("GameKey = %1 AND Sport = 'Soccer' AND Category = '%2'").arg(key).arg(category == "Girls" ? "Girls" : "Boys")),
-             change == QLatin1String("sport") ? 0 : 1);
+    QCOMPARE(m_fixture->count(QStringLiteral("zul_games"), QStringLiteral("GameKey = %1 AND Sport = '%2' AND Category = '%3'")
+                                                               .arg(key)
+                                                               .arg(gameSport, gameCategory)),
+             1);
 }
 
 void TestEditGame::failedExpenseMoveKeepsTheGameUnwritten()
@@ -552,6 +558,11 @@ void TestEditGame::expensesOfTheGame()
         });
         QTest::mouseClick(editor->btnAddExpense, Qt::LeftButton);
         QCOMPARE(list->rows()->rowCount(), 2);
+        QCOMPARE(m_fixture->count(QStringLiteral("zul_expenses"),
+                                  QStringLiteral("GameKey = %1 AND Description = 'Mileage' AND ExpNumMiles = 12 "
+                                                 "AND ExpAmount = 6 AND Sport = 'Soccer' AND Category = 'Girls'")
+                                      .arg(key)),
+                 1);
 
         m_fixture->answer = false;
         QTest::keyClick(list, Qt::Key_Delete);
@@ -562,12 +573,8 @@ void TestEditGame::expensesOfTheGame()
         QCOMPARE(list->rows()->rowCount(), 1);
         editor->reject();
     });
+    // Written by their own editors: cancelling the game keeps what they did.
     QCOMPARE(m_fixture->count(QStringLiteral("zul_expenses"), QStringLiteral("GameKey = %1").arg(key)), 1);
-    QCOMPARE(m_fixture->count(QStringLiteral("zul_expenses"),
-                              QStringLiteral("GameKey = %1 AND Description = 'Mileage' AND ExpNumMiles = 12 "
-                                             "AND ExpAmount = 6 AND Sport = 'Soccer' AND Category = 'Girls'")
-                                  .arg(key)) + m_fixture->count(QStringLiteral("zul_expenses"), QStringLiteral("Description = 'Parking'")),
-             1);
     // Back to every expense, the stand-alone and other games' ones included.
     QCOMPARE(data.tableExpenses.recordCount(), 2);
 }
