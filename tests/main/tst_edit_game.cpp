@@ -10,6 +10,8 @@
 #include "main/editors/zul_edit_expense.h"
 #include "main/editors/zul_edit_game.h"
 #include "main/editors/zul_edit_game_sanction.h"
+#include "main/editors/zul_edit_location.h"
+#include "main/editors/name_notes_editor.h"
 #include "main/kit/lookup_combo.h"
 #include "main/kit/record_list.h"
 #include "platform/dbengine/cursor.h"
@@ -91,6 +93,8 @@ private slots:
     void saveRule_data();
     void saveRule();
     void perSportLists();
+    void addButtonsChooseTheNewRecord_data();
+    void addButtonsChooseTheNewRecord();
     void distanceFollowsTheLocation_data();
     void distanceFollowsTheLocation();
     void feePaidBox_data();
@@ -283,6 +287,55 @@ void TestEditGame::perSportLists()
     QCOMPARE(m_fixture->count(QStringLiteral("zul_games"),
                               QStringLiteral("Sport = 'Soccer' AND Position = '' AND Description = 'Soccer Game'")),
              1);
+}
+
+void TestEditGame::addButtonsChooseTheNewRecord_data()
+{
+    QTest::addColumn<QString>("add");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("location") << "location" << "Location" << "Hillside Courts";
+    QTest::newRow("division") << "division" << "Division" << "U14";
+    QTest::newRow("category") << "category" << "Category" << "Mixed";
+}
+
+void TestEditGame::addButtonsChooseTheNewRecord()
+{
+    QFETCH(QString, add);
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+    TDataMod &data = openData();
+    appendGame(data);
+    runEditor(data, [&](TfrmEditGame *editor) {
+        choose(editor->cboSport, QStringLiteral("Hockey"));
+        QVERIFY(!editor->okButton()->isEnabled());
+        if (add == QLatin1String("location")) {
+            test::whenShown<TfrmEditLocation>([&](TfrmEditLocation *location) {
+                QTest::keyClicks(location->edtName, name);
+                QTest::keyClicks(location->edtCity, QStringLiteral("Springfield"));
+                QTest::keyClicks(location->edtState, QStringLiteral("IL"));
+                data.tableLocations.setValue(QStringLiteral("Country"), QStringLiteral("US"));
+                QVERIFY(location->okButton()->isEnabled());
+                QTest::mouseClick(location->okButton(), Qt::LeftButton);
+            });
+            QTest::mouseClick(editor->btnAddLocation, Qt::LeftButton);
+            QCOMPARE(editor->cboLocation->currentText(), name);
+            // The Save button follows at once.
+            QVERIFY(editor->okButton()->isEnabled());
+        } else {
+            test::whenShown<NameNotesEditor>([&](NameNotesEditor *named) {
+                QTest::keyClicks(named->edtName, name);
+                QVERIFY(named->okButton()->isEnabled());
+                QTest::mouseClick(named->okButton(), Qt::LeftButton);
+            });
+            QTest::mouseClick(add == QLatin1String("division") ? editor->btnAddDivision : editor->btnAddCategory,
+                              Qt::LeftButton);
+            QCOMPARE((add == QLatin1String("division") ? editor->cboDivision : editor->cboCategory)->currentText(), name);
+        }
+        QCOMPARE(data.tableGames.value(field).toString(), name);
+        editor->reject();
+    });
+    QCOMPARE(data.tableGames.state(), Cursor::State::Browse);
 }
 
 void TestEditGame::distanceFollowsTheLocation_data()
