@@ -1,5 +1,6 @@
 #include "main/zul_main_main.h"
 
+#include "database/table_names.h"
 #include "foundation/application.h"
 #include "foundation/clock.h"
 #include "foundation/common_vars.h"
@@ -28,7 +29,6 @@
 #include "main/start_check.h"
 #include "main/view_settings.h"
 #include "main/zul_datamodule.h"
-#include "database/table_names.h"
 #include "platform/grid/grid_view.h"
 #include "platform/scheduler/scheduler.h"
 #include "reports/current_view_print.h"

@@ -10,6 +10,8 @@
 #include "main/editors/zul_edit_expense.h"
 #include "main/editors/zul_edit_game.h"
 #include "main/editors/zul_edit_game_sanction.h"
+#include "main/editors/zul_edit_location.h"
+#include "main/editors/name_notes_editor.h"
 #include "main/kit/lookup_combo.h"
 #include "main/kit/record_list.h"
 #include "platform/dbengine/cursor.h"
@@ -91,6 +93,8 @@ private slots:
     void saveRule_data();
     void saveRule();
     void perSportLists();
+    void addButtonsChooseTheNewRecord_data();
+    void addButtonsChooseTheNewRecord();
     void distanceFollowsTheLocation_data();
     void distanceFollowsTheLocation();
     void feePaidBox_data();
@@ -285,6 +289,55 @@ void TestEditGame::perSportLists()
              1);
 }
 
+void TestEditGame::addButtonsChooseTheNewRecord_data()
+{
+    QTest::addColumn<QString>("add");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("location") << "location" << "Location" << "Hillside Courts";
+    QTest::newRow("division") << "division" << "Division" << "U14";
+    QTest::newRow("category") << "category" << "Category" << "Mixed";
+}
+
+void TestEditGame::addButtonsChooseTheNewRecord()
+{
+    QFETCH(QString, add);
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+    TDataMod &data = openData();
+    appendGame(data);
+    runEditor(data, [&](TfrmEditGame *editor) {
+        choose(editor->cboSport, QStringLiteral("Hockey"));
+        QVERIFY(!editor->okButton()->isEnabled());
+        if (add == QLatin1String("location")) {
+            test::whenShown<TfrmEditLocation>([&](TfrmEditLocation *location) {
+                QTest::keyClicks(location->edtName, name);
+                QTest::keyClicks(location->edtCity, QStringLiteral("Springfield"));
+                QTest::keyClicks(location->edtState, QStringLiteral("IL"));
+                data.tableLocations.setValue(QStringLiteral("Country"), QStringLiteral("US"));
+                QVERIFY(location->okButton()->isEnabled());
+                QTest::mouseClick(location->okButton(), Qt::LeftButton);
+            });
+            QTest::mouseClick(editor->btnAddLocation, Qt::LeftButton);
+            QCOMPARE(editor->cboLocation->currentText(), name);
+            // The Save button follows at once.
+            QVERIFY(editor->okButton()->isEnabled());
+        } else {
+            test::whenShown<NameNotesEditor>([&](NameNotesEditor *named) {
+                QTest::keyClicks(named->edtName, name);
+                QVERIFY(named->okButton()->isEnabled());
+                QTest::mouseClick(named->okButton(), Qt::LeftButton);
+            });
+            QTest::mouseClick(add == QLatin1String("division") ? editor->btnAddDivision : editor->btnAddCategory,
+                              Qt::LeftButton);
+            QCOMPARE((add == QLatin1String("division") ? editor->cboDivision : editor->cboCategory)->currentText(), name);
+        }
+        QCOMPARE(data.tableGames.value(field).toString(), name);
+        editor->reject();
+    });
+    QCOMPARE(data.tableGames.state(), Cursor::State::Browse);
+}
+
 void TestEditGame::distanceFollowsTheLocation_data()
 {
     QTest::addColumn<QString>("location");
@@ -347,11 +400,13 @@ void TestEditGame::sportChangeMovesTheExpenses_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("sport");
     QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("gameSport");
+    QTest::addColumn<QString>("gameCategory");
     // The expenses start with names of their own, so that an update that
     // should not run shows.
-    QTest::newRow("sport") << "sport" << "Hockey" << "Boys";
-    QTest::newRow("category") << "category" << "Soccer" << "Girls";
-    QTest::newRow("fee only") << "fee" << "Old sport" << "Old category";
+    QTest::newRow("sport") << "sport" << "Hockey" << "Boys" << "Hockey" << "Boys";
+    QTest::newRow("category") << "category" << "Soccer" << "Girls" << "Soccer" << "Girls";
+    QTest::newRow("fee only") << "fee" << "Old sport" << "Old category" << "Soccer" << "Boys";
 }
 
 void TestEditGame::sportChangeMovesTheExpenses()
@@ -359,6 +414,8 @@ void TestEditGame::sportChangeMovesTheExpenses()
     QFETCH(QString, change);
     QFETCH(QString, sport);
     QFETCH(QString, category);
+    QFETCH(QString, gameSport);
+    QFETCH(QString, gameCategory);
     const int key = addSavedGame();
     const int other = addSavedGame();
     m_fixture->addExpense(QStringLiteral("Parking"), kGameDay, key);
@@ -385,8 +442,10 @@ void TestEditGame::sportChangeMovesTheExpenses()
              2);
     QCOMPARE(m_fixture->count(QStringLiteral("zul_expenses"), QStringLiteral("Sport = 'Old sport'")),
              change == QLatin1String("fee") ? 4 : 2);
-    QCOMPARE(m_fixture->count(QStringLiteral("zul_games"), QStringLiteral("GameKey = %1 AND Sport = 'Soccer' AND Category = '%2'").arg(key).arg(category == "Girls" ? "Girls" : "Boys")),
-             change == QLatin1String("sport") ? 0 : 1);
+    QCOMPARE(m_fixture->count(QStringLiteral("zul_games"), QStringLiteral("GameKey = %1 AND Sport = '%2' AND Category = '%3'")
+                                                               .arg(key)
+                                                               .arg(gameSport, gameCategory)),
+             1);
 }
 
 void TestEditGame::failedExpenseMoveKeepsTheGameUnwritten()
@@ -552,6 +611,11 @@ void TestEditGame::expensesOfTheGame()
         });
         QTest::mouseClick(editor->btnAddExpense, Qt::LeftButton);
         QCOMPARE(list->rows()->rowCount(), 2);
+        QCOMPARE(m_fixture->count(QStringLiteral("zul_expenses"),
+                                  QStringLiteral("GameKey = %1 AND Description = 'Mileage' AND ExpNumMiles = 12 "
+                                                 "AND ExpAmount = 6 AND Sport = 'Soccer' AND Category = 'Girls'")
+                                      .arg(key)),
+                 1);
 
         m_fixture->answer = false;
         QTest::keyClick(list, Qt::Key_Delete);
@@ -562,12 +626,8 @@ void TestEditGame::expensesOfTheGame()
         QCOMPARE(list->rows()->rowCount(), 1);
         editor->reject();
     });
+    // Written by their own editors: cancelling the game keeps what they did.
     QCOMPARE(m_fixture->count(QStringLiteral("zul_expenses"), QStringLiteral("GameKey = %1").arg(key)), 1);
-    QCOMPARE(m_fixture->count(QStringLiteral("zul_expenses"),
-                              QStringLiteral("GameKey = %1 AND Description = 'Mileage' AND ExpNumMiles = 12 "
-                                             "AND ExpAmount = 6 AND Sport = 'Soccer' AND Category = 'Girls'")
-                                  .arg(key)) + m_fixture->count(QStringLiteral("zul_expenses"), QStringLiteral("Description = 'Parking'")),
-             1);
     // Back to every expense, the stand-alone and other games' ones included.
     QCOMPARE(data.tableExpenses.recordCount(), 2);
 }
