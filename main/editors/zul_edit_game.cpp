@@ -15,6 +15,7 @@
 #include "main/kit/lookup_combo.h"
 #include "main/kit/record_list.h"
 #include "main/lookup_query.h"
+#include "main/print_links.h"
 #include "main/zul_datamodule.h"
 #include "platform/dbengine/binding/binding_group.h"
 #include "platform/dbengine/database.h"
@@ -179,7 +180,6 @@ TfrmEditGame::TfrmEditGame(TDataMod &module, QWidget *parent)
     pages->addTab(sanctionsPage(), QStringLiteral("Sanctions"));
     pages->addTab(notesPage(), QStringLiteral("Notes"));
     setContent(pages);
-    btnPrint->setEnabled(false);
     addLeftButton(btnPrint);
 
     bindFields();
@@ -372,6 +372,7 @@ void TfrmEditGame::connectHandlers()
     connect(btnAddLocation, &QToolButton::clicked, this, &TfrmEditGame::btnAddLocationClick);
     connect(btnAddDivision, &QToolButton::clicked, this, &TfrmEditGame::btnAddDivisionClick);
     connect(btnAddCategory, &QToolButton::clicked, this, &TfrmEditGame::btnAddCategoryClick);
+    connect(btnPrint, &QPushButton::clicked, this, &TfrmEditGame::btnPrintClick);
     const auto clears = [this](QLabel *link, const QString &field) {
         connect(link, &QLabel::linkActivated, this, [this, field] {
             if (m_showing && cursor().isEditing())
@@ -542,6 +543,28 @@ void TfrmEditGame::btnAddCategoryClick()
 {
     if (ShowNewCategoryEditor(m_data, this) == QDialog::Accepted && cursor().isEditing())
         cursor().setValue(fields::Category, m_data.tableCategories.value(fields::Category));
+}
+
+void TfrmEditGame::btnPrintClick()
+{
+    dbengine::Cursor &game = cursor();
+    if (game.value(fields::GameKey).isNull()) {
+        Messages::warning(
+            QStringLiteral("You must populate all required fields and save this game before you can print."));
+        return;
+    }
+    // The game as shown is written first (without the Save steps), printed,
+    // and then edited on.
+    try {
+        game.post();
+    } catch (const dbengine::EngineError &error) {
+        Messages::error(error.errorCode() == dbengine::ErrorCode::KeyViolation
+                            ? QStringLiteral("Unable to add game, that game is already defined.")
+                            : ErrorUpdatingTables(error));
+        return;
+    }
+    PrintCurrentGameDetail(m_data, this);
+    game.edit();
 }
 
 bool TfrmEditGame::canAccept() const

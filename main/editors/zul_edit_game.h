@@ -87,8 +87,7 @@ public:
     QToolButton *btnRemoveSanction;
     // Notes
     QPlainTextEdit *memNotes;
-    // Prints the game's details (PrintCurrentGameDetail); enabled once the
-    // game reports exist.
+    // Writes the game and prints its details (PrintCurrentGameDetail).
     QPushButton *btnPrint;
 
 protected:
@@ -117,6 +116,7 @@ private:
     void btnAddLocationClick();
     void btnAddDivisionClick();
     void btnAddCategoryClick();
+    void btnPrintClick();
     bool moveExpensesToSport();
 
     // The game's key when it has one (it was written once).

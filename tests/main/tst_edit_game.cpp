@@ -15,6 +15,7 @@
 #include "main/kit/lookup_combo.h"
 #include "main/kit/record_list.h"
 #include "platform/dbengine/cursor.h"
+#include "reports/zul_rep_games_pick_detail.h"
 #include "tests/shared/modal.h"
 #include "tests/shared/reference_rows.h"
 #include "tests/shared/test_database.h"
@@ -111,6 +112,7 @@ private slots:
     void expensesOfTheGame();
     void sanctionsOfTheGame();
     void cancelDiscardsTheGame();
+    void printWritesTheGameFirst();
 
     // The sanction editor
     void sanctionOkRule_data();
@@ -186,7 +188,12 @@ void TestEditGame::newGameIsSavedWithItsDerivedFields()
         QCOMPARE(editor->pages->count(), 4);
         QCOMPARE(editor->pages->tabText(3), QStringLiteral("Notes"));
         QCOMPARE(editor->okButton()->text(), QStringLiteral("&Save"));
-        QVERIFY(!editor->btnPrint->isEnabled());
+        // A game not written yet has nothing to print.
+        QTest::mouseClick(editor->btnPrint, Qt::LeftButton);
+        QCOMPARE(m_fixture->messages.last(),
+                 qMakePair(MessageKind::Warning, QStringLiteral("You must populate all required fields and save this "
+                                                                "game before you can print.")));
+        QCOMPARE(editor->cursor().state(), Cursor::State::Insert);
         QVERIFY(editor->focusWidget() == editor->edtGameDate);
         QCOMPARE(editor->edtGameTime->text(), DisplayFormats::formatShortTime(QTime(23, 30)).toUpper());
         QVERIFY(!editor->okButton()->isEnabled());
@@ -678,6 +685,29 @@ void TestEditGame::cancelDiscardsTheGame()
     QCOMPARE(result, int(QDialog::Rejected));
     QCOMPARE(data.tableGames.state(), Cursor::State::Browse);
     QCOMPARE(m_fixture->count(QStringLiteral("zul_games"), QStringLiteral("Sport = 'Soccer'")), 1);
+}
+
+// Print writes what the window shows, prints, and goes on editing.
+void TestEditGame::printWritesTheGameFirst()
+{
+    const int key = addSavedGame();
+    TDataMod &data = openData();
+    QVERIFY(data.LocateGameByKey(key));
+    data.tableGames.edit();
+    bool asked = false;
+    const int result = runEditor(data, [&](TfrmEditGame *editor) {
+        QTest::keyClicks(editor->edtHome, QStringLiteral("Rovers"));
+        test::whenShown<TfrmGameDetails>([&asked](TfrmGameDetails *picker) {
+            asked = true;
+            picker->reject();
+        });
+        QTest::mouseClick(editor->btnPrint, Qt::LeftButton);
+        QVERIFY(asked);
+        QCOMPARE(m_fixture->count(QStringLiteral("zul_games"), QStringLiteral("Home = 'Rovers'")), 1);
+        QCOMPARE(editor->cursor().state(), Cursor::State::Edit);
+        editor->reject();
+    });
+    QCOMPARE(result, int(QDialog::Rejected));
 }
 
 void TestEditGame::sanctionOkRule_data()
