@@ -1,8 +1,7 @@
 #include "reports/zul_rep_game.h"
 
-#include "foundation/db_log.h"
-#include "foundation/messages.h"
 #include "foundation/common_vars.h"
+#include "foundation/messages.h"
 #include "platform/grid/grid_view.h"
 #include "reports/current_view_print.h"
 
