@@ -63,6 +63,10 @@ bool saveWindows(TfrmZULMain &window, guide::WindowPictures &pictures)
         {"sports", "ConfigSports", ViewMode::CalendarMonth},
         {"tutorials", "ViewTutorials", ViewMode::CalendarMonth},
         {"about", "HelpAbout", ViewMode::CalendarMonth},
+        {"game", "GameEdit", ViewMode::AllGames},
+        {"game-reports", "Print", ViewMode::AllGames},
+        {"print-range", "Print", ViewMode::CalendarWeek},
+        {"export-schedule", "ScheduleExport", ViewMode::AllGames},
         {"expense", "ExpenseEdit", ViewMode::AllExpenses},
         {"location", "LocationEdit", ViewMode::Locations},
     };
