@@ -5,7 +5,7 @@
 
 #include "db_fixture.h"
 
-#include "database/db_restore.h"
+#include "dbui/restore_dialog.h"
 #include "database/db_utils.h"
 #include "database/schema_import.h"
 #include "foundation/common_vars.h"

@@ -1,7 +1,7 @@
 #include "db_fixture.h"
 
-#include "database/db_restore.h"
 #include "database/db_utils.h"
+#include "dbui/restore_dialog.h"
 #include "foundation/clock.h"
 #include "foundation/common_vars.h"
 #include "foundation/config.h"
@@ -452,27 +452,22 @@ void TestDbUtils::optimizeWhenDue()
 
 void TestDbUtils::deleteDatabase_data()
 {
-    QTest::addColumn<bool>("ask");
     QTest::addColumn<QList<bool>>("answers");
-    QTest::addColumn<bool>("deleted");
-    QTest::newRow("without asking") << false << QList<bool>{} << true;
-    QTest::newRow("answered yes") << true << QList<bool>{true} << true;
-    QTest::newRow("answered no") << true << QList<bool>{false} << false;
+    QTest::newRow("no answers") << QList<bool>{};
+    QTest::newRow("a No waiting") << QList<bool>{false};
 }
 
+// Deleting asks nothing: the utility asks before it deletes.
 void TestDbUtils::deleteDatabase()
 {
-    QFETCH(bool, ask);
     QFETCH(QList<bool>, answers);
-    QFETCH(bool, deleted);
     m_fx.answers = answers;
-    QCOMPARE(DeleteDatabase("ZUL", m_fx.dataFolder(), ask), deleted);
-    QCOMPARE(m_fx.messages,
-             ask ? QStringList{"Are you sure you want to delete the ZUL database?"} : QStringList());
+    QVERIFY(DeleteDatabase("ZUL", m_fx.dataFolder()));
+    QCOMPARE(m_fx.messages, QStringList());
     dbengine::Database db(m_fx.dataFolder(), "ZUL");
     db.open();
-    QCOMPARE(db.tableNames().isEmpty(), deleted);
-    QVERIFY(DeleteDatabase("ZUL", m_fx.dataFolder() + "missing/", false));
+    QVERIFY(db.tableNames().isEmpty());
+    QVERIFY(DeleteDatabase("ZUL", m_fx.dataFolder() + "missing/"));
 }
 
 QTEST_MAIN(TestDbUtils)

@@ -4,8 +4,8 @@
 
 #include "../database/db_fixture.h"
 
-#include "database/db_backup.h"
-#include "database/db_restore.h"
+#include "dbutil/backup_dialog.h"
+#include "dbui/restore_dialog.h"
 #include "database/schema_export.h"
 #include "database/schema_import.h"
 #include "database/table_definitions.h"

@@ -6,7 +6,7 @@
 
 #include "../database/db_fixture.h"
 
-#include "database/db_restore.h"
+#include "dbui/restore_dialog.h"
 #include "database/db_utils.h"
 #include "foundation/common_vars.h"
 #include "foundation/config.h"

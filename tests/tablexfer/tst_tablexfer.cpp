@@ -42,7 +42,7 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show
-            && qstrcmp(watched->metaObject()->className(), "tablexfer::ProgressWindow") == 0)
+            && qstrcmp(watched->metaObject()->className(), "progress::ProgressWindow") == 0)
             ++shown;
         return false;
     }
