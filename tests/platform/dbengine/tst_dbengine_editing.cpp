@@ -157,7 +157,7 @@ private slots:
     {
         auto items = openCursor(QStringLiteral("items"));
         addItems(*items, 10);
-        items->setFilterText(QStringLiteral("Count < :Limit"), {{QStringLiteral("Limit"), 10}});
+        items->setFilter(RowFilter(QStringLiteral("Count"), RowFilter::Less, 10));
         items->setFiltered(true);
 
         items->moveTo(2);
@@ -188,7 +188,7 @@ private slots:
     {
         auto items = openCursor(QStringLiteral("items"));
         addItems(*items, 10);
-        items->setFilterText(QStringLiteral("Count < 10"));
+        items->setFilter(RowFilter(QStringLiteral("Count"), RowFilter::Less, 10));
         items->setFiltered(true);
         // Records 5 to 9 leave the filter when posted; the record after each
         // becomes current and the batch's next() passes over it.
@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(counts(), (QList<int>{5, 6, 7, 8, 9, 10, 6, 12, 8, 14}));
 
         // Without next() the batch takes every record in turn until none is left.
-        items->setFilterText(QStringLiteral("Count < 10"));
+        items->setFilter(RowFilter(QStringLiteral("Count"), RowFilter::Less, 10));
         rounds = 0;
         for (items->first(); !items->isEmpty() && rounds < 100; ++rounds) {
             items->edit();
@@ -298,21 +298,21 @@ private slots:
     {
         auto items = openCursor(QStringLiteral("items"));
         addItems(*items, 6);
-        items->setFilterText(QStringLiteral("Count >= :Least"), {{QStringLiteral("Least"), 3}});
+        items->setFilter(RowFilter(QStringLiteral("Count"), RowFilter::GreaterOrEqual, 3));
         items->setFiltered(true);
         QVERIFY(!items->locate(QStringLiteral("Name"), QStringLiteral("n0001")));
         QVERIFY(items->locate(QStringLiteral("Name"), QStringLiteral("n0004")));
         QCOMPARE(items->recNo(), 1);
     }
 
-    void filterWithoutParametersOnALinkedDetail()
+    void filterOnALinkedDetail()
     {
         auto sports = openCursor(QStringLiteral("sports"));
         auto positions = openCursor(QStringLiteral("positions"));
         addSports(*sports, *positions);
         positions->setMasterLink(sports.get(), {QStringLiteral("SportKey")});
         sports->first();
-        positions->setFilterText(QStringLiteral("PositionName <> 'Referee'"));
+        positions->setFilter(RowFilter(QStringLiteral("PositionName"), RowFilter::NotEqual, QStringLiteral("Referee")));
         positions->setFiltered(true);
         QCOMPARE(positions->recordCount(), 1);
         QCOMPARE(positions->value(QStringLiteral("PositionName")).toString(), QStringLiteral("Umpire"));
