@@ -3,7 +3,7 @@
 // written, a repair that loses rows, creating over records. The official's
 // records and the older backups survive each.
 
-#include "db_fixture.h"
+#include "tests/shared/db_fixture.h"
 
 #include "dbui/restore_dialog.h"
 #include "database/db_utils.h"

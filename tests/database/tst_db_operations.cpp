@@ -1,7 +1,7 @@
 // The operations on the database run without any window: every notice,
 // question, backup-file choice and busy spell reaches the caller's prompts,
 // and the answers steer the operation. The test has no widgets at all.
-#include "db_fixture.h"
+#include "tests/shared/db_fixture.h"
 
 #include "database/db_utils.h"
 #include "database/schema_export.h"

@@ -1,4 +1,4 @@
-#include "db_fixture.h"
+#include "tests/shared/db_fixture.h"
 
 #include "database/db_utils.h"
 #include "dbui/restore_dialog.h"

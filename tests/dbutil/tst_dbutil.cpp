@@ -2,7 +2,7 @@
 // files in a scratch data folder, messages answered by a script, its dialogs
 // filled in as soon as they show.
 
-#include "../database/db_fixture.h"
+#include "tests/shared/db_fixture.h"
 
 #include "dbutil/backup_dialog.h"
 #include "dbui/restore_dialog.h"

@@ -4,7 +4,7 @@
 // database file beside its backups, a schema file that lacks a table, and
 // housekeeping (backup, optimisation) that fails.
 
-#include "../database/db_fixture.h"
+#include "tests/shared/db_fixture.h"
 
 #include "dbui/restore_dialog.h"
 #include "database/db_utils.h"

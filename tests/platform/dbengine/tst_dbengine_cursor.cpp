@@ -2,11 +2,11 @@
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/engine_error.h"
 #include "platform/dbengine/query.h"
+#include "tests/shared/scratch_database.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
 
@@ -57,16 +57,12 @@ class TestCursor : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<Database> m_db;
+    std::unique_ptr<zul::test::ScratchDatabase> m_scratch;
+    Database *m_db = nullptr;
 
     std::unique_ptr<Cursor> openCursor(const QString &table, const QString &index = {})
     {
-        auto cursor = std::make_unique<Cursor>(*m_db);
-        cursor->setTableName(table);
-        cursor->setIndexName(index);
-        cursor->open();
-        return cursor;
+        return m_scratch->openCursor(table, index);
     }
 
     void addNamed(Cursor &cursor, const QString &field, const QString &name)
@@ -94,8 +90,8 @@ private slots:
 
     void init()
     {
-        m_db = std::make_unique<Database>(m_dir.path(), QStringLiteral("ZUL"));
-        m_db->open();
+        m_scratch = std::make_unique<zul::test::ScratchDatabase>(QList<TableDef>{}, QStringLiteral("ZUL"));
+        m_db = &m_scratch->db();
         m_db->createTable(valuesTable());
         m_db->createTable(masterTable());
         m_db->createTable(detailTable());
@@ -103,8 +99,8 @@ private slots:
 
     void cleanup()
     {
-        m_db.reset();
-        QFile::remove(Database::filePathFor(m_dir.path(), QStringLiteral("ZUL")));
+        m_db = nullptr;
+        m_scratch.reset();
     }
 
     void valuesComeBackAsStored_data()

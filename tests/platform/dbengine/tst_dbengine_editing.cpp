@@ -6,10 +6,10 @@
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/engine_error.h"
 #include "platform/dbengine/sqlite_access.h"
+#include "tests/shared/scratch_database.h"
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -71,15 +71,12 @@ class TestEditing : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<Database> m_db;
+    std::unique_ptr<zul::test::ScratchDatabase> m_scratch;
+    Database *m_db = nullptr;
 
     std::unique_ptr<Cursor> openCursor(const QString &table)
     {
-        auto cursor = std::make_unique<Cursor>(*m_db);
-        cursor->setTableName(table);
-        cursor->open();
-        return cursor;
+        return m_scratch->openCursor(table);
     }
 
     void addItems(Cursor &items, int count, const QString &prefix = QStringLiteral("n"))
@@ -139,15 +136,15 @@ private:
 private slots:
     void init()
     {
-        m_db = std::make_unique<Database>(m_dir.path(), databaseName);
-        m_db->open();
+        m_scratch = std::make_unique<zul::test::ScratchDatabase>(QList<TableDef>{}, databaseName);
+        m_db = &m_scratch->db();
         createTables(*m_db);
     }
 
     void cleanup()
     {
-        m_db.reset();
-        QFile::remove(Database::filePathFor(m_dir.path(), databaseName));
+        m_db = nullptr;
+        m_scratch.reset();
     }
 
     // A record that no longer meets the filter leaves the rows on post; the
@@ -376,7 +373,7 @@ private slots:
         items->next();
         QCoreApplication::processEvents();
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--post"), m_dir.path()});
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--post"), m_scratch->folder()});
         QVERIFY(child.waitForFinished(30000));
         QVERIFY2(child.exitCode() == 0, child.readAllStandardError().constData());
         items->refresh();
