@@ -1,7 +1,6 @@
 #include "tests/shared/db_fixture.h"
 
 #include "database/db_utils.h"
-#include "dbui/restore_dialog.h"
 #include "foundation/clock.h"
 #include "foundation/common_vars.h"
 #include "foundation/config.h"
@@ -10,10 +9,9 @@
 #include "platform/dbengine/query.h"
 #include "platform/dbengine/sqlite_access.h"
 #include "tests/shared/file_bytes.h"
+#include "tests/shared/restore_answer.h"
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QtTest>
 
 using namespace zul;
@@ -115,27 +113,7 @@ QStringList TestDbUtils::sports() const
 
 void TestDbUtils::answerRestoreDialog(const QString &file)
 {
-    QTimer::singleShot(0, this, [this, file] {
-        auto *dialog = qobject_cast<RestoreDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        QCOMPARE(dialog->windowTitle(), "Database Restore - Select Backup File");
-        auto *field = dialog->findChild<QLineEdit *>();
-        m_dialogPrefill = field->text();
-        if (file.isNull()) {
-            dialog->reject();
-            return;
-        }
-        field->clear();
-        QPushButton *restore = nullptr;
-        for (QPushButton *button : dialog->findChildren<QPushButton *>())
-            if (button->text() == "&Restore")
-                restore = button;
-        QVERIFY(restore);
-        QVERIFY(!restore->isEnabled());
-        QTest::keyClicks(field, file);
-        QVERIFY(restore->isEnabled());
-        restore->click();
-    });
+    test::AnswerRestoreDialog(file, &m_dialogPrefill);
 }
 
 void TestDbUtils::damageSports() const
