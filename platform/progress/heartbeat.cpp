@@ -5,14 +5,9 @@
 
 namespace progress {
 
-namespace {
-
-constexpr qint64 kBeatInterval = 40; // milliseconds
-
-} // namespace
-
-Heartbeat::Heartbeat(Input input)
+Heartbeat::Heartbeat(Input input, int intervalMs)
     : m_input(input)
+    , m_intervalMs(intervalMs)
 {
 }
 
@@ -24,7 +19,7 @@ void Heartbeat::beat(QWidget *window)
 
 bool Heartbeat::isDue() const
 {
-    return !m_sinceBeat.isValid() || m_sinceBeat.elapsed() >= kBeatInterval;
+    return !m_sinceBeat.isValid() || m_sinceBeat.elapsed() >= m_intervalMs;
 }
 
 void Heartbeat::beatNow(QWidget *window)

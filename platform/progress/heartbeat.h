@@ -8,13 +8,13 @@ namespace progress {
 
 // Keeps a window alive while a long operation runs on the user-interface
 // thread: repaints it and lets queued work (painting, timers) run, at most
-// every few hundredths of a second. The user's input waits until the
-// operation ends, unless the window takes it (a Cancel button).
+// once an interval. The user's input waits until the operation ends,
+// unless the window takes it (a Cancel button).
 class Heartbeat
 {
 public:
     enum class Input { Wait, Take };
-    explicit Heartbeat(Input input = Input::Wait);
+    explicit Heartbeat(Input input = Input::Wait, int intervalMs = 40);
 
     // Beats when the interval has passed since the last beat.
     void beat(QWidget *window);
@@ -25,6 +25,7 @@ public:
 
 private:
     Input m_input;
+    int m_intervalMs;
     QElapsedTimer m_sinceBeat;
 };
 

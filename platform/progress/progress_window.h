@@ -29,9 +29,9 @@ public:
     // Shows the window and paints it before the work starts.
     void present();
     // Moves the bar (and the number of the text line); repaints and takes
-    // the user's clicks a few times a second, so that a long run stays
-    // responsive and a fast one is not slowed down by its window. Cheap
-    // enough to call for every step.
+    // the user's clicks ten times a second, so that a long run stays
+    // responsive and a fast one is not slowed down by its window (the text
+    // is built only then). Cheap enough to call for every step.
     void setProgress(int position, qint64 number = 0);
     // Lets the window repaint and answer its Cancel button, as setProgress.
     void keepResponsive();
@@ -45,7 +45,7 @@ private:
     QLabel *m_line;
     QProgressBar *m_bar;
     QPushButton *m_cancel;
-    Heartbeat m_heartbeat{Heartbeat::Input::Take};
+    Heartbeat m_heartbeat{Heartbeat::Input::Take, 100};
     bool m_cancelled = false;
 };
 
