@@ -1,6 +1,7 @@
 #include "database/db_utils.h"
 
-#include "database/db_restore.h"
+#include "database/database_files.h"
+#include "database/operation_prompts.h"
 #include "database/schema_import.h"
 #include "database/table_definitions.h"
 #include "database/table_names.h"
@@ -9,14 +10,11 @@
 #include "foundation/config.h"
 #include "foundation/db_log.h"
 #include "foundation/display_formats.h"
-#include "foundation/messages.h"
-#include "platform/dbengine/cursor.h"
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/engine_error.h"
 #include "platform/dbengine/file_safety.h"
 #include "platform/dbengine/maintenance.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -26,18 +24,6 @@
 namespace zul {
 
 namespace {
-
-StatusHandler &statusHandler()
-{
-    static StatusHandler handler;
-    return handler;
-}
-
-void status(const QString &text)
-{
-    if (const StatusHandler &handler = statusHandler())
-        handler(text);
-}
 
 // The database connection of the running operation. An operation that
 // finds one open (validation restoring a backup) works on it; otherwise it
@@ -82,24 +68,6 @@ private:
     std::unique_ptr<dbengine::Database> m_owned;
 };
 
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { restore(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-    void restore()
-    {
-        if (m_active)
-            QApplication::restoreOverrideCursor();
-        m_active = false;
-    }
-
-private:
-    bool m_active = true;
-};
-
 QString fileNameOnly(const QString &path)
 {
     return QFileInfo(path).fileName();
@@ -110,7 +78,7 @@ bool renameBackup(const QString &from, const QString &to)
 {
     WriteLog(QStringLiteral("Renaming %1 to %2").arg(fileNameOnly(from), fileNameOnly(to)));
     if (!QFile::rename(from, to)) {
-        Messages::error(QStringLiteral("Unable to rename %1 ").arg(fileNameOnly(from)));
+        prompt::error(QStringLiteral("Unable to rename %1 ").arg(fileNameOnly(from)));
         return false;
     }
     WriteLog(QStringLiteral("Successfully renamed %1 ").arg(fileNameOnly(from)));
@@ -161,23 +129,17 @@ bool reportRebuild(const QString &tableName, const dbengine::RepairReport &repor
                              .arg(report.rowsLost)
                              .arg(kept);
     if (!HasBackupFiles()) {
-        Messages::warning(lost);
+        prompt::warning(lost);
         return true;
     }
-    if (!Messages::confirmDefaultNo(lost + QStringLiteral("\n\nDo you want to restore the newest backup instead?")))
+    if (!prompt::confirmDefaultNo(lost + QStringLiteral("\n\nDo you want to restore the newest backup instead?")))
         return true;
     if (!RestoreDatabase()) {
-        Messages::error(QStringLiteral("Unable to restore database."));
+        prompt::error(QStringLiteral("Unable to restore database."));
         return false;
     }
     WriteLog(QStringLiteral("Database successfully restored"));
     return true;
-}
-
-QString keptFileMessage(const QString &kept)
-{
-    return QStringLiteral("The database file that could not be read was kept as %1.")
-        .arg(QDir::toNativeSeparators(kept));
 }
 
 // A damaged table: offers to repair it and, when that fails, to restore a
@@ -186,7 +148,7 @@ bool offerRepair(dbengine::Database &db, const QString &tableName, bool &repaire
 {
     WriteLog(QStringLiteral("%1 is corrupt").arg(tableName));
     repaired = false;
-    if (!Messages::confirm(QStringLiteral("The program's %1 table seems to be corrupted, would you like to "
+    if (!prompt::confirm(QStringLiteral("The program's %1 table seems to be corrupted, would you like to "
                                           "try to repair the table?")
                                .arg(tableName)))
         return true;
@@ -196,11 +158,11 @@ bool offerRepair(dbengine::Database &db, const QString &tableName, bool &repaire
         return !report->fileRebuilt || reportRebuild(tableName, *report);
     }
     WriteLog(QStringLiteral("Unable to repair %1").arg(tableName));
-    if (!Messages::confirmDefaultNo(
+    if (!prompt::confirmDefaultNo(
             QStringLiteral("Unable to repair table, would you like to restore a previous database backup file?")))
         return true;
     if (!RestoreDatabase()) {
-        Messages::error(QStringLiteral("Unable to restore database."));
+        prompt::error(QStringLiteral("Unable to restore database."));
         return false;
     }
     WriteLog(QStringLiteral("Database successfully restored"));
@@ -208,11 +170,6 @@ bool offerRepair(dbengine::Database &db, const QString &tableName, bool &repaire
 }
 
 } // namespace
-
-void SetStatusHandler(StatusHandler handler)
-{
-    statusHandler() = std::move(handler);
-}
 
 bool IsOperationDue(int frequencyDays, const QDateTime &last)
 {
@@ -231,7 +188,7 @@ QString BackupFileName(int n)
 
 bool CleanupBackupFiles(const QString &newFile)
 {
-    status(QStringLiteral("Ordering backup files"));
+    prompt::status(QStringLiteral("Ordering backup files"));
     WriteLog(QStringLiteral("Entering CleanupBackupFiles"));
     const int kept = Config().AutomaticBackupNumFiles;
     if (kept > 0) {
@@ -242,7 +199,7 @@ bool CleanupBackupFiles(const QString &newFile)
         } else {
             WriteLog(QStringLiteral("Deleting %1").arg(oldest));
             if (!QFile::remove(oldest)) {
-                Messages::error(QStringLiteral("Unable to delete %1").arg(oldest));
+                prompt::error(QStringLiteral("Unable to delete %1").arg(oldest));
                 return false;
             }
             WriteLog(QStringLiteral("Deleted %1").arg(oldest));
@@ -272,14 +229,14 @@ bool HasBackupFiles()
 
 bool BackupDatabase()
 {
-    status(QStringLiteral("Checking scheduled database backup"));
+    prompt::status(QStringLiteral("Checking scheduled database backup"));
     WriteLog(QStringLiteral("Entering BackupDatabase"));
     const auto finish = [](bool result) {
         WriteLog(QStringLiteral("Finished BackupDatabase"));
         return result;
     };
     if (TableList().isEmpty()) {
-        Messages::error(QStringLiteral("Unable to backup database, no tables defined"));
+        prompt::error(QStringLiteral("Unable to backup database, no tables defined"));
         return finish(false);
     }
     if (!IsOperationDue(Config().AutomaticBackupFrequency, Config().AutomaticBackupLast)) {
@@ -303,7 +260,7 @@ bool BackupDatabase()
     }
     if (failure) {
         QFile::remove(fresh);
-        Messages::warning(withReason(QStringLiteral("Unable to complete database backup"), *failure));
+        prompt::warning(withReason(QStringLiteral("Unable to complete database backup"), *failure));
         WriteLog(QStringLiteral("Backup failed"));
         return false;
     }
@@ -315,25 +272,14 @@ bool BackupDatabase()
     try {
         dbengine::ReplaceFile(fresh, BackupFileName(0));
     } catch (const dbengine::EngineError &error) {
-        Messages::warning(withReason(QStringLiteral("Unable to complete database backup"), error.message()));
+        prompt::warning(withReason(QStringLiteral("Unable to complete database backup"), error.message()));
         WriteLog(QStringLiteral("Backup failed"));
         return false;
     }
-    status(QStringLiteral("Database backup completed"));
+    prompt::status(QStringLiteral("Database backup completed"));
     WriteLog(QStringLiteral("Successfully backed-up database"));
     Config().AutomaticBackupLast = Clock::now();
     return finish(true);
-}
-
-bool IsUnreadableDatabase(const dbengine::EngineError &error)
-{
-    return error.errorCode() == dbengine::ErrorCode::NotADatabase
-           || error.errorCode() == dbengine::ErrorCode::Corrupt;
-}
-
-bool IsDatabaseBusy(const dbengine::EngineError &error)
-{
-    return error.errorCode() == dbengine::ErrorCode::Busy;
 }
 
 QList<dbengine::TableDef> DefinitionsOf(const QStringList &tables)
@@ -381,7 +327,7 @@ QString RestoreBackupFile(const QString &folder, const QString &databaseName, co
         for (const QString &companion : dbengine::CompanionFiles(file))
             QFile::remove(companion);
         dbengine::ReplaceFile(freshFile, file);
-        WriteLog(keptFileMessage(kept));
+        WriteLog(KeptFileMessage(kept));
         return kept;
     } catch (const dbengine::EngineError &) {
         QFile::remove(freshFile);
@@ -391,15 +337,15 @@ QString RestoreBackupFile(const QString &folder, const QString &databaseName, co
 
 bool RestoreDatabase()
 {
-    status(QStringLiteral("Restoring database files"));
+    prompt::status(QStringLiteral("Restoring database files"));
     WriteLog(QStringLiteral("Entering RestoreDatabase"));
     if (!HasBackupFiles()) {
-        Messages::warning(QStringLiteral(
+        prompt::warning(QStringLiteral(
             "There are no backup files in the application data folder, nothing to restore."));
         return false;
     }
     const QString newest = BackupFileName(0);
-    const auto chosen = ChooseBackupFile(QFileInfo::exists(newest) ? newest : QString());
+    const auto chosen = prompt::chooseBackupFile(QFileInfo::exists(newest) ? newest : QString());
     if (!chosen) {
         WriteLog(QStringLiteral("Restore cancelled by user"));
         WriteLog(QStringLiteral("Finished RestoreDatabase"));
@@ -407,7 +353,7 @@ bool RestoreDatabase()
     }
 
     WriteLog(QStringLiteral("Starting database restore"));
-    BusyCursor busy;
+    prompt::Busy busy;
     std::optional<QString> failure;
     QString kept;
     try {
@@ -423,14 +369,14 @@ bool RestoreDatabase()
         failure = error.message();
     }
     const bool restored = !failure;
-    busy.restore();
+    busy.end();
     if (restored) {
         WriteLog(QStringLiteral("Database restore completed"));
-        status(QStringLiteral("Database restore completed"));
+        prompt::status(QStringLiteral("Database restore completed"));
         if (!kept.isEmpty())
-            Messages::information(keptFileMessage(kept));
+            prompt::information(KeptFileMessage(kept));
     } else {
-        Messages::error(withReason(QStringLiteral("Unable to restore database."), *failure));
+        prompt::error(withReason(QStringLiteral("Unable to restore database."), *failure));
     }
     WriteLog(QStringLiteral("Finished RestoreDatabase"));
     return restored;
@@ -443,7 +389,7 @@ bool ValidateTables()
 
 Validation ValidateDatabase()
 {
-    status(QStringLiteral("Validating Database Tables"));
+    prompt::status(QStringLiteral("Validating Database Tables"));
     WriteLog(QStringLiteral("Entering ValidateTables"));
     databaseInUse() = false;
     bool valid = true;
@@ -459,14 +405,14 @@ Validation ValidateDatabase()
         if (IsDatabaseBusy(error))
             databaseInUse() = true;
         else
-            Messages::error(OpenFailureMessage(Config().DatabaseName, AppDataFolder(), error));
+            prompt::error(OpenFailureMessage(Config().DatabaseName, AppDataFolder(), error));
         valid = false;
     }
     if (databaseInUse()) {
         // Another program holds the file: nothing is wrong with it, and
         // nothing may be restored over it.
         WriteLog(QStringLiteral("The database is in use by another program"));
-        Messages::error(QStringLiteral("The %1 database (%2) is in use by another program. Close that program "
+        prompt::error(QStringLiteral("The %1 database (%2) is in use by another program. Close that program "
                                        "and try again.")
                             .arg(Config().DatabaseName,
                                  QDir::toNativeSeparators(
@@ -506,7 +452,7 @@ bool ValidateTable(const QString &tableName)
             WriteLog(error.message());
             databaseInUse() = true;
         } else {
-            Messages::error(withReason(QStringLiteral("Unable to validate the %1 table.").arg(tableName),
+            prompt::error(withReason(QStringLiteral("Unable to validate the %1 table.").arg(tableName),
                                        error.message()));
         }
         result = false;
@@ -519,13 +465,13 @@ bool OptimizeTables()
 {
     WriteLog(QStringLiteral("Entering OptimizeTables"));
     if (TableList().isEmpty()) {
-        Messages::error(QStringLiteral("Unable to optimize tables, no tables defined"));
+        prompt::error(QStringLiteral("Unable to optimize tables, no tables defined"));
         return false;
     }
     if (!IsOperationDue(Config().AutomaticOptimizeFrequency, Config().AutomaticOptimizeLast)) {
         WriteLog(QStringLiteral("Skipping optimize"));
     } else {
-        status(QStringLiteral("Optimizing Database Tables"));
+        prompt::status(QStringLiteral("Optimizing Database Tables"));
         for (const QString &table : std::as_const(TableList())) {
             try {
                 Connection connection;
@@ -534,7 +480,7 @@ bool OptimizeTables()
                 dbengine::OptimizeTable(connection.database(), table);
                 WriteLog(QStringLiteral("Optimized %1").arg(table));
             } catch (const dbengine::EngineError &error) {
-                Messages::error(withReason(QStringLiteral("Unable to optimize %1").arg(table), error.message()));
+                prompt::error(withReason(QStringLiteral("Unable to optimize %1").arg(table), error.message()));
                 return false;
             }
         }
@@ -542,29 +488,6 @@ bool OptimizeTables()
     }
     WriteLog(QStringLiteral("Finished OptimizeTables"));
     return true;
-}
-
-QString OpenFailureMessage(const QString &databaseName, const QString &folder, const dbengine::EngineError &error)
-{
-    return QStringLiteral("Unable to open the %1 database (%2).\n\n%3")
-        .arg(databaseName,
-             QDir::toNativeSeparators(dbengine::Database::filePathFor(folder, databaseName)), error.message());
-}
-
-qint64 DatabaseRecordCount(const QString &databaseName, const QString &folder)
-{
-    dbengine::Database db(folder, databaseName);
-    if (!db.fileExists())
-        return 0;
-    db.open();
-    qint64 records = 0;
-    for (const QString &table : db.tableNames()) {
-        dbengine::Cursor cursor(db);
-        cursor.setTableName(table);
-        cursor.open();
-        records += cursor.recordCount();
-    }
-    return records;
 }
 
 void RemoveAbandonedFiles()
@@ -584,68 +507,6 @@ void RemoveAbandonedFiles()
         WriteLog(QStringLiteral("Removed %1, left by an operation that did not finish").arg(path));
 }
 
-QStringList DatabaseTableNames(const QString &databaseName, const QString &folder)
-{
-    dbengine::Database db(folder, databaseName);
-    if (!db.fileExists())
-        return {};
-    db.open();
-    return db.tableNames();
-}
-
-bool DeleteDatabase(const QString &databaseName, const QString &folder, bool ask)
-{
-    if (ask
-        && !Messages::confirmDefaultNo(
-            QStringLiteral("Are you sure you want to delete the %1 database?").arg(databaseName)))
-        return false;
-    if (!QFileInfo(folder).isDir())
-        return true;
-    QStringList tables;
-    try {
-        tables = DatabaseTableNames(databaseName, folder);
-    } catch (const dbengine::EngineError &error) {
-        if (!IsUnreadableDatabase(error)) {
-            Messages::error(
-                QStringLiteral("Unable to delete %1 database.\n\n%2").arg(databaseName, error.message()));
-            return false;
-        }
-        // A file that is no database has no tables to delete: it is set
-        // aside, never deleted, and a new database can take its place.
-        WriteLog(error.message());
-        try {
-            Messages::information(
-                keptFileMessage(dbengine::SetDatabaseFileAside(dbengine::Database::filePathFor(folder, databaseName))));
-        } catch (const dbengine::EngineError &failure) {
-            Messages::error(
-                QStringLiteral("Unable to delete %1 database.\n\n%2").arg(databaseName, failure.message()));
-            return false;
-        }
-        return true;
-    }
-    for (const QString &table : std::as_const(tables)) {
-        if (!DeleteDatabaseTable(databaseName, folder, table))
-            return false;
-    }
-    return true;
-}
-
-bool DeleteDatabaseTable(const QString &databaseName, const QString &folder, const QString &tableName)
-{
-    try {
-        dbengine::Database db(folder, databaseName);
-        db.open();
-        if (db.tableExists(tableName))
-            db.deleteTable(tableName);
-        db.close();
-    } catch (const dbengine::EngineError &error) {
-        Messages::error(QStringLiteral("Unable to delete %1 database %2 table.%3%4")
-                            .arg(databaseName, tableName, QStringLiteral("\n\n"), error.message()));
-        return false;
-    }
-    return true;
-}
-
 bool UpdateDatabase()
 {
     WriteLog(QStringLiteral("Entering UpdateDatabase"));
@@ -654,7 +515,7 @@ bool UpdateDatabase()
     WriteLog(QStringLiteral("Schema File Version: %1").arg(fileVersion));
     bool result = true;
     if (Config().CurrentSchema < fileVersion) {
-        status(QStringLiteral("Upgrading Database structure"));
+        prompt::status(QStringLiteral("Upgrading Database structure"));
         result = UpdateExpenseIndex();
         if (result)
             Config().CurrentSchema = fileVersion;

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "database/database_files.h"
+#include "database/operation_prompts.h"
 #include "platform/dbengine/definitions.h"
 
 namespace dbengine {
@@ -13,16 +15,12 @@ class EngineError;
 }
 
 // Operations on the database as a whole: scheduled backup with its rotation
-// of backup files, restore, verification with repair, optimisation,
-// deletion and the structure upgrade. They work on the tables of
+// of backup files, restore, verification with repair, optimisation and
+// the structure upgrade. They tell and ask through the prompts
+// (operation_prompts.h). They work on the tables of
 // TableList(), in AppDataFolder(), under Config().DatabaseName, and leave the
 // database closed when they return.
 namespace zul {
-
-// Receives the one-line status of each step: the start program shows it in
-// its window, the utility in its output area.
-using StatusHandler = std::function<void(const QString &text)>;
-void SetStatusHandler(StatusHandler handler);
 
 // True when frequencyDays have passed since last.
 bool IsOperationDue(int frequencyDays, const QDateTime &last);
@@ -34,7 +32,7 @@ QString BackupFileName(int n);
 bool CleanupBackupFiles(const QString &newFile);
 // The scheduled backup, when due.
 bool BackupDatabase();
-// Asks for a backup file and restores the tables from it.
+// Asks for a backup file (through the prompts) and restores the tables from it.
 bool RestoreDatabase();
 // The name under which the scheduled backup writes the new newest backup
 // until it is complete and verified and the older ones have moved up.
@@ -53,16 +51,6 @@ QString RestoreBackupFile(const QString &folder, const QString &databaseName, co
 // The definitions of the data model for these table names; raises
 // TableNotFound for a name that is not a table of the data model.
 QList<dbengine::TableDef> DefinitionsOf(const QStringList &tables);
-// True for an engine error that says the file is not a readable database
-// (as opposed to busy, locked or missing).
-bool IsUnreadableDatabase(const dbengine::EngineError &error);
-// True for an engine error that says another program holds the database.
-bool IsDatabaseBusy(const dbengine::EngineError &error);
-// "Unable to open the <name> database (<file>)." and the engine's reason.
-QString OpenFailureMessage(const QString &databaseName, const QString &folder, const dbengine::EngineError &error);
-// The number of records in all tables of the database databaseName in
-// folder; 0 when it has no file. Raises the engine's error.
-qint64 DatabaseRecordCount(const QString &databaseName, const QString &folder);
 // Removes what killed runs left behind: abandoned working folders in the
 // temporary folder and half-written backup and rebuilt files in the data
 // folder. Logs what it removed.
@@ -79,14 +67,6 @@ bool ValidateTable(const QString &tableName);
 
 // The scheduled optimisation, when due.
 bool OptimizeTables();
-
-// The tables of the database databaseName in folder, in the engine's order;
-// none when its file does not exist. Raises the engine's error when the file
-// cannot be read.
-QStringList DatabaseTableNames(const QString &databaseName, const QString &folder);
-
-bool DeleteDatabase(const QString &databaseName, const QString &folder, bool ask);
-bool DeleteDatabaseTable(const QString &databaseName, const QString &folder, const QString &tableName);
 
 // Brings the database up to the schema file's version.
 bool UpdateDatabase();

@@ -1,9 +1,9 @@
 #include "database/schema_export.h"
 
-#include "database/common_ui.h"
+#include "database/operation_prompts.h"
 #include "foundation/clock.h"
 #include "foundation/display_formats.h"
-#include "foundation/messages.h"
+#include "foundation/db_log.h"
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/engine_error.h"
 
@@ -23,11 +23,32 @@ QString flag(bool set)
     return set ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+// Logs a line and hands it to the report.
+class Reporter
+{
+public:
+    explicit Reporter(SchemaExportReport &report)
+        : m_report(report)
+    {
+    }
+
+    void showMessage(const QString &text) const
+    {
+        WriteLog(text);
+        m_report.line(text);
+    }
+
+    SchemaExportReport *operator->() const { return &m_report; }
+
+private:
+    SchemaExportReport &m_report;
+};
+
 // Builds the document, reporting every element it adds.
 class SchemaWriter
 {
 public:
-    SchemaWriter(ProgressWindow &progress, QDomDocument &doc)
+    SchemaWriter(const Reporter &progress, QDomDocument &doc)
         : m_progress(progress)
         , m_doc(doc)
     {
@@ -117,18 +138,18 @@ public:
     }
 
 private:
-    ProgressWindow &m_progress;
+    const Reporter &m_progress;
     QDomDocument &m_doc;
 };
 
 bool fail(const QString &text)
 {
-    Messages::error(text);
+    prompt::error(text);
     return false;
 }
 
 // Removes an earlier schema file; false (with its message) when it stays.
-bool removePrevious(ProgressWindow &progress, const QString &outputFile)
+bool removePrevious(const Reporter &progress, const QString &outputFile)
 {
     progress.showMessage(QStringLiteral("Checking for previous instance of %1").arg(outputFile));
     if (!QFileInfo::exists(outputFile))
@@ -180,7 +201,7 @@ bool saveDocument(const QDomDocument &doc, const QString &outputFile)
 } // namespace
 
 bool ExportSchema(const QString &databaseName, const QString &databaseFolder,
-                  const QString &schemaVersion, const QString &outputFile)
+                  const QString &schemaVersion, const QString &outputFile, SchemaExportReport *report)
 {
     if (databaseFolder.isEmpty())
         return fail(QStringLiteral(
@@ -200,8 +221,9 @@ bool ExportSchema(const QString &databaseName, const QString &databaseFolder,
             return fail(QStringLiteral(
                             "Unable to export schema, specified database folder does not contain any tables."));
 
-        ProgressWindow progress(QStringLiteral("Export Schema"));
-        progress.show();
+        SchemaExportReport unseen;
+        const Reporter progress(report ? *report : unseen);
+        progress->started();
         if (!removePrevious(progress, outputFile))
             return false;
 
@@ -216,18 +238,17 @@ bool ExportSchema(const QString &databaseName, const QString &databaseFolder,
                                          QDateTime(Clock::today(), QTime(0, 0)), DisplayFormats::locale()));
 
         SchemaWriter writer(progress, doc);
-        progress.setPartsCount(int(tables.size()));
-        progress.setProgressVisible(true);
+        progress->setTableCount(int(tables.size()));
         for (int number = 0; number < tables.size(); ++number) {
             const QString &table = tables.at(number);
-            progress.setPartsComplete(number);
+            progress->setTablesDone(number);
             progress.showMessage(QStringLiteral("Processing %1").arg(table));
             writer.addTable(root, db.tableDef(table));
         }
-        progress.setProgressVisible(false);
+        progress->tablesWritten();
         if (!saveDocument(doc, outputFile))
             return false;
-        progress.close();
+        progress->finished();
         db.close();
         return true;
     } catch (const dbengine::EngineError &error) {

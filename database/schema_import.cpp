@@ -1,8 +1,8 @@
 #include "database/schema_import.h"
 
-#include "database/db_utils.h"
+#include "database/database_files.h"
+#include "database/operation_prompts.h"
 #include "foundation/db_log.h"
-#include "foundation/messages.h"
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/engine_error.h"
 
@@ -207,7 +207,7 @@ private:
 
 bool fail(const QString &text)
 {
-    Messages::error(text);
+    prompt::error(text);
     return false;
 }
 
@@ -262,7 +262,7 @@ bool mayReplaceDatabase(const QString &databaseName, const QString &databaseFold
         return true;
     const QString file = QDir::toNativeSeparators(dbengine::Database::filePathFor(databaseFolder, databaseName));
     WriteLog(QStringLiteral("The %1 database holds %2 records").arg(databaseName).arg(records));
-    if (Messages::confirmDefaultNo(QStringLiteral("The %1 database (%2) holds %3 records. Creating the database "
+    if (prompt::confirmDefaultNo(QStringLiteral("The %1 database (%2) holds %3 records. Creating the database "
                                                   "deletes every one of them.\n\nDo you want to delete them and "
                                                   "create an empty database?")
                                        .arg(databaseName, file)
@@ -318,7 +318,7 @@ bool CreateDatabaseFromSchema(const QString &databaseFolder, const QString &sche
     if (!mayReplaceDatabase(databaseName, databaseFolder))
         return false;
     WriteLog(QStringLiteral("Calling DeleteDatabas function"));
-    if (!DeleteDatabase(databaseName, databaseFolder, false))
+    if (!DeleteDatabase(databaseName, databaseFolder))
         return false;
     WriteLog(QStringLiteral("Processing table list"));
     for (const QString &table : std::as_const(tables)) {

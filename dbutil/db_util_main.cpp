@@ -1,12 +1,14 @@
 #include "dbutil/db_util_main.h"
 
-#include "database/db_backup.h"
-#include "database/db_restore.h"
 #include "database/db_utils.h"
 #include "database/schema_export.h"
 #include "database/table_definitions.h"
+#include "dbui/message_prompts.h"
+#include "dbui/restore_dialog.h"
+#include "dbutil/backup_dialog.h"
 #include "dbutil/group_bar.h"
 #include "dbutil/output_panel.h"
+#include "dbutil/schema_export_window.h"
 #include "foundation/application.h"
 #include "foundation/common_vars.h"
 #include "foundation/db_log.h"
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -112,8 +115,8 @@ class TfrmDBUtil::Operation
 public:
     Operation(TfrmDBUtil &window, const QString &name)
         : m_window(window)
+        , m_running(window.m_running, true)
     {
-        m_window.m_running = true;
         for (QAction *action : m_window.actions())
             m_enabled << qMakePair(action, action->isEnabled());
         for (const auto &[action, enabled] : std::as_const(m_enabled))
@@ -126,7 +129,6 @@ public:
         m_window.m_output->endOperation();
         for (const auto &[action, enabled] : std::as_const(m_enabled))
             action->setEnabled(enabled);
-        m_window.m_running = false;
     }
 
     Operation(const Operation &) = delete;
@@ -134,11 +136,13 @@ public:
 
 private:
     TfrmDBUtil &m_window;
+    const QScopedValueRollback<bool> m_running;
     QList<QPair<QAction *, bool>> m_enabled;
 };
 
 TfrmDBUtil::TfrmDBUtil(const QStringList &arguments, QWidget *parent)
     : QMainWindow(parent)
+    , m_prompts(MessageServiceOperationPrompts())
     , m_admin(HasAdminSwitch(arguments))
     , m_output(new OutputPanel(this))
 {
@@ -373,7 +377,7 @@ void TfrmDBUtil::ActionVerifyExecute()
         dbengine::Database db(AppDataFolder(), kDatabaseName);
         db.open();
         const QStringList tables = TableList();
-        m_output->setProgressSteps(int(tables.size()));
+        m_output->setSteps(int(tables.size()));
         for (int done = 0; done < tables.size(); ++done) {
             const QString &table = tables.at(done);
             if (db.tableExists(table)) {
@@ -389,7 +393,7 @@ void TfrmDBUtil::ActionVerifyExecute()
                 m_output->output(QStringLiteral("Table %1 does not exist").arg(table));
             }
             m_output->blankLine();
-            m_output->setProgress(done + 1);
+            m_output->setDone(done + 1);
         }
     } catch (const dbengine::EngineError &error) {
         reportFailure(QStringLiteral("Unable to verify the %1 database.").arg(kDatabaseName), error.message());
@@ -405,7 +409,7 @@ void TfrmDBUtil::ActionOptimizeExecute()
         db.open();
         if (checkTables(db)) {
             const QStringList tables = TableList();
-            m_output->setProgressSteps(int(tables.size()));
+            m_output->setSteps(int(tables.size()));
             for (int done = 0; done < tables.size(); ++done) {
                 const QString &table = tables.at(done);
                 m_output->output(QStringLiteral("Optimizing %1").arg(table));
@@ -417,7 +421,7 @@ void TfrmDBUtil::ActionOptimizeExecute()
                     m_output->output(QStringLiteral("Unable to optimize %1").arg(table));
                 }
                 m_output->blankLine();
-                m_output->setProgress(done + 1);
+                m_output->setDone(done + 1);
             }
         }
     } catch (const dbengine::EngineError &error) {
@@ -442,10 +446,10 @@ void TfrmDBUtil::ActionBackupExecute()
         }
         const QString entered = m_backupDialog->fileName();
         m_output->output(QStringLiteral("Starting Backup"));
-        m_output->setProgressSteps(kPercentDone);
+        m_output->setSteps(kPercentDone);
         dbengine::BackupTables(db, ForceBackupExtension(entered), TableList(), m_backupDialog->description(),
                                m_backupDialog->compressionLevel(), [this](int percent) {
-                                   m_output->setProgress(percent);
+                                   m_output->setDone(percent);
                                    return true;
                                });
         m_output->output(QStringLiteral("Backup completed"));
@@ -467,11 +471,11 @@ void TfrmDBUtil::ActionRestoreExecute()
         return;
     }
     m_output->output(QStringLiteral("Starting Restore"));
-    m_output->setProgressSteps(kPercentDone);
+    m_output->setSteps(kPercentDone);
     QString kept;
     try {
         kept = RestoreBackupFile(AppDataFolder(), kDatabaseName, *chosen, TableList(), [this](int percent) {
-            m_output->setProgress(percent);
+            m_output->setDone(percent);
             return true;
         });
     } catch (const dbengine::EngineError &error) {
@@ -511,7 +515,7 @@ void TfrmDBUtil::ActionCreateDatabaseExecute()
         return;
     }
     Operation operation(*this, QStringLiteral("Create Database"));
-    if (!DeleteDatabase(kDatabaseName, AppDataFolder(), false)) {
+    if (!DeleteDatabase(kDatabaseName, AppDataFolder())) {
         readTableList();
         return;
     }
@@ -527,13 +531,13 @@ void TfrmDBUtil::ActionCreateDatabaseExecute()
     }
     m_output->output(QStringLiteral("Database creation completed"));
     readTableList();
-    ExportSchema(kDatabaseName, AppDataFolder(), kSchemaVersion, SchemaFile());
+    exportSchema();
 }
 
 void TfrmDBUtil::createTables(dbengine::Database &db)
 {
     const QList<dbengine::TableDef> &tables = TableDefinitions();
-    m_output->setProgressSteps(int(tables.size()));
+    m_output->setSteps(int(tables.size()));
     for (int done = 0; done < tables.size(); ++done) {
         const dbengine::TableDef &table = tables.at(done);
         const CreationLines lines = creationLinesOf(table.name);
@@ -542,21 +546,29 @@ void TfrmDBUtil::createTables(dbengine::Database &db)
         CreateDefinedTable(db, table);
         m_output->output(lines.finished);
         m_output->blankLine();
-        m_output->setProgress(done + 1);
+        m_output->setDone(done + 1);
     }
 }
 
 void TfrmDBUtil::ActionExportSchemaExecute()
 {
     Operation operation(*this, QStringLiteral("Schema Export"));
-    const bool exported = ExportSchema(kDatabaseName, AppDataFolder(), kSchemaVersion, SchemaFile());
+    const bool exported = exportSchema();
     m_output->output(exported ? QStringLiteral("Schema Exported") : QStringLiteral("Schema export failed"));
+}
+
+bool TfrmDBUtil::exportSchema()
+{
+    SchemaExportWindow window;
+    return ExportSchema(kDatabaseName, AppDataFolder(), kSchemaVersion, SchemaFile(), &window);
 }
 
 void TfrmDBUtil::mnuDeleteDatabaseClick()
 {
     Operation operation(*this, QStringLiteral("Deleting Database"));
-    const bool deleted = DeleteDatabase(kDatabaseName, AppDataFolder(), true);
+    const bool deleted =
+        Messages::confirmDefaultNo(QStringLiteral("Are you sure you want to delete the %1 database?").arg(kDatabaseName))
+        && DeleteDatabase(kDatabaseName, AppDataFolder());
     m_output->output(deleted ? QStringLiteral("Successfully deleted database")
                              : QStringLiteral("Unable to delete database"));
     m_output->output(QStringLiteral("Deletion complete"));

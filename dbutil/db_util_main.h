@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/operation_prompts.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -65,11 +67,15 @@ private:
     // missing ones) when any is missing.
     bool checkTables(const dbengine::Database &db);
     void createTables(dbengine::Database &db);
+    // Writes the schema file, showing it in the "Export Schema" window.
+    bool exportSchema();
     // Fills TableList() from the database's own list of tables.
     void readTableList();
     // The failure in the output area and, with the engine's reason, in a message.
     void reportFailure(const QString &text, const QString &reason);
 
+    // Every operation tells and asks through the message service.
+    const ScopedOperationPrompts m_prompts;
     const bool m_admin;
     bool m_activated = false;
     bool m_running = false;

@@ -1,20 +1,16 @@
 #pragma once
 
-#include "database/common_ui.h"
+#include "platform/progress/line_report.h"
 
 #include <QStringList>
-#include <QWidget>
-
-class QPlainTextEdit;
-class QProgressBar;
 
 namespace zul {
 
-// The utility's report of what it does: a read-only text filling the space,
-// and below it a progress bar that shows only while an operation runs.
-// Every line output is also logged; blank lines and frames go to the text
-// only.
-class OutputPanel : public QWidget
+// The utility's report of what it does: the lines of text filling the
+// space, and below them a progress bar that shows only while an operation
+// runs. Every line output is also logged; blank lines and frames go to the
+// text only.
+class OutputPanel : public progress::LineReport
 {
     Q_OBJECT
 
@@ -29,21 +25,6 @@ public:
     // A blank followed by the text, as a new line; logged.
     void output(const QString &text);
     void blankLine();
-    void clear();
-    QStringList lines() const;
-
-    // The progress bar counts steps of a known number (tables, percent).
-    void setProgressSteps(int steps);
-    void setProgress(int done);
-    bool isProgressShown() const;
-
-private:
-    void appendLine(const QString &line);
-
-    QPlainTextEdit *memOutput;
-    QWidget *pnlProgress;
-    QProgressBar *prgProgress;
-    UiHeartbeat m_heartbeat;
 };
 
 } // namespace zul

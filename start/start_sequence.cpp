@@ -2,6 +2,7 @@
 
 #include "database/schema_import.h"
 #include "database/table_definitions.h"
+#include "dbui/message_prompts.h"
 #include "foundation/application.h"
 #include "foundation/clock.h"
 #include "foundation/common_vars.h"
@@ -53,6 +54,7 @@ QString MissingFilesMessage(const QStringList &missing)
 
 StartSequence::StartSequence(StatusHandler status)
     : m_status(std::move(status))
+    , m_prompts(MessageServiceOperationPrompts())
 {
 }
 

@@ -43,6 +43,8 @@ private:
     bool updateStructure();
 
     StatusHandler m_status;
+    // The database operations tell and ask through the message service.
+    const ScopedOperationPrompts m_prompts;
 };
 
 // The error that lists the required files missing from the program folder.

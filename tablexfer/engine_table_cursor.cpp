@@ -33,8 +33,7 @@ class CursorLinks : public TableCursor::Links
 public:
     dbengine::Cursor::MasterLink masterLink;
     bool filtered = false;
-    QString filterText;
-    QVariantMap filterParameters;
+    dbengine::RowFilter filter;
 };
 
 } // namespace
@@ -134,8 +133,7 @@ std::unique_ptr<TableCursor::Links> EngineTableCursor::links() const
     auto links = std::make_unique<CursorLinks>();
     links->masterLink = m_cursor.masterLink();
     links->filtered = m_cursor.isFiltered();
-    links->filterText = m_cursor.filterText();
-    links->filterParameters = m_cursor.filterParameters();
+    links->filter = m_cursor.filter();
     return links;
 }
 
@@ -147,7 +145,7 @@ void EngineTableCursor::setLinks(const Links &links)
             m_cursor.setMasterLink(saved.masterLink);
         else
             m_cursor.clearMasterLink();
-        m_cursor.setFilterText(saved.filterText, saved.filterParameters);
+        m_cursor.setFilter(saved.filter);
         m_cursor.setFiltered(saved.filtered);
     });
 }

@@ -1,7 +1,7 @@
 #include "tablexfer/tablexfer.h"
 
 #include "tablexfer/csv_line.h"
-#include "tablexfer/progress_window.h"
+#include "platform/progress/progress_window.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -177,7 +177,9 @@ bool importRecords(const QString &caption, TableCursor &table, QStringView text,
                    const ImportFields &fields)
 {
     const qsizetype count = CountRecords(text);
-    ProgressWindow progress(caption, int(count), QStringLiteral("Processing Import file line %1."));
+    progress::ProgressWindow progress(caption, int(count));
+    progress.setNumberedText(QStringLiteral("Processing Import file line %1."));
+    progress.present();
     RecordReader reader(text);
     for (qsizetype i = 0; i < count; ++i) {
         if (i < first) {
@@ -185,7 +187,7 @@ bool importRecords(const QString &caption, TableCursor &table, QStringView text,
             continue;
         }
         progress.setProgress(int(i), int(i));
-        if (progress.cancelRequested())
+        if (progress.isCancelled())
             return false;
         if (importRecord(table, reader.readRecord(), fields) == RecordOutcome::Failed)
             return false;
@@ -276,11 +278,13 @@ bool ExportData(const QString &caption, const QString &fileName, TableCursor &ta
     bool complete = true;
     {
         const FieldPositions fields(table, fieldNames);
-        ProgressWindow progress(caption, table.recordCount(), QStringLiteral("Processing record %1"));
+        progress::ProgressWindow progress(caption, table.recordCount());
+        progress.setNumberedText(QStringLiteral("Processing record %1"));
+        progress.present();
         int i = 0;
         for (table.first(); !table.eof(); table.next(), ++i) {
             progress.setProgress(i + 1, i);
-            if (progress.cancelRequested()) {
+            if (progress.isCancelled()) {
                 complete = false;
                 break;
             }

@@ -5,30 +5,31 @@
 #include "database/schema_export.h"
 #include "database/table_definitions.h"
 #include "foundation/display_formats.h"
-#include "foundation/messages.h"
+#include "database/operation_prompts.h"
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/engine_error.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QTextStream err(stderr);
-    const QStringList arguments = QApplication::arguments();
+    const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 2) {
         err << "usage: zul_make_schema <output file>\n";
         return 2;
     }
-    // No one is there to answer a message box while the build runs.
-    zul::Messages::setAnswerer([&err](zul::MessageKind, const QString &text) {
+    // No one is there to read a message while the build runs.
+    zul::OperationPrompts prompts;
+    prompts.notify = [&err](zul::Notice, const QString &text) {
         err << text << '\n';
         err.flush();
-        return false;
-    });
+    };
+    zul::SetOperationPrompts(prompts);
     zul::DisplayFormats::install(zul::LocaleFormat::fromLocale(QLocale::system()));
 
     QTemporaryDir scratch;

@@ -524,26 +524,20 @@ QStringList Cursor::detailFields() const
     return d->condition.detailFields();
 }
 
-void Cursor::setFilterText(const QString &expression, const QVariantMap &parameters)
+void Cursor::setFilter(const RowFilter &filter)
 {
-    if (isOpen() && d->condition.filtered)
-        RowCondition::check(d->connection(), d->def.name, expression, parameters);
-    if (isOpen() && d->condition.filtered)
+    if (isOpen() && d->condition.filtered) {
+        d->checkFilter(filter);
         d->checkBrowseMode();
-    d->condition.filterText = expression;
-    d->condition.filterParameters = parameters;
+    }
+    d->condition.filter = filter;
     if (isOpen() && d->condition.filtered)
         d->rebuildAndReread();
 }
 
-QString Cursor::filterText() const
+RowFilter Cursor::filter() const
 {
-    return d->condition.filterText;
-}
-
-QVariantMap Cursor::filterParameters() const
-{
-    return d->condition.filterParameters;
+    return d->condition.filter;
 }
 
 void Cursor::setFiltered(bool filtered)
@@ -551,7 +545,7 @@ void Cursor::setFiltered(bool filtered)
     if (d->condition.filtered == filtered)
         return;
     if (isOpen() && filtered)
-        RowCondition::check(d->connection(), d->def.name, d->condition.filterText, d->condition.filterParameters);
+        d->checkFilter(d->condition.filter);
     if (isOpen())
         d->checkBrowseMode();
     d->condition.filtered = filtered;

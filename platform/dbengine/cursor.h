@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dbengine/definitions.h"
+#include "platform/dbengine/row_filter.h"
 
 #include <QObject>
 #include <QPointer>
@@ -131,12 +132,11 @@ public:
     QStringList masterFields() const;
     QStringList detailFields() const;
 
-    // Filter: an expression over the table's fields in SQLite syntax with
-    // named parameters (":From"), whose values are given beside it and bound,
-    // never spliced. It applies while filtered is true.
-    void setFilterText(const QString &expression, const QVariantMap &parameters = {});
-    QString filterText() const;
-    QVariantMap filterParameters() const;
+    // Filter: which rows show while filtered is true (row_filter.h); its
+    // values are bound, never spliced. A filter naming a field the table
+    // lacks is refused and the cursor keeps the one it had.
+    void setFilter(const RowFilter &filter);
+    RowFilter filter() const;
     void setFiltered(bool filtered);
     bool isFiltered() const;
 

@@ -7,20 +7,9 @@ namespace dbengine {
 
 namespace {
 
-// The link's own parameters; a filter's names never start so.
+// The link's and the filter's parameters.
 const QString linkPrefix = QStringLiteral(":zul_link");
-
-QVariant filterValue(const QVariantMap &parameters, const QString &name, const QString &table)
-{
-    const auto bare = parameters.constFind(name.mid(1));
-    if (bare != parameters.cend())
-        return bare.value();
-    const auto withColon = parameters.constFind(name);
-    if (withColon != parameters.cend())
-        return withColon.value();
-    throw EngineError(ErrorCode::ParameterMissing,
-                      QStringLiteral("The filter of table %1 has no value for %2").arg(table, name));
-}
+const QString filterPrefix = QStringLiteral(":zul_filter");
 
 } // namespace
 
@@ -37,7 +26,7 @@ bool RowCondition::linkActive() const
 
 bool RowCondition::isActive() const
 {
-    return linkActive() || (filtered && !filterText.trimmed().isEmpty());
+    return linkActive() || (filtered && !filter.isEmpty());
 }
 
 QStringList RowCondition::detailFields() const
@@ -45,7 +34,7 @@ QStringList RowCondition::detailFields() const
     return link.detailFields.isEmpty() ? link.masterFields : link.detailFields;
 }
 
-QString RowCondition::sql(const std::function<QString(const QString &field)> &column) const
+QString RowCondition::sql(const std::function<QString(const QString &field)> &column)
 {
     QStringList terms;
     if (linkActive()) {
@@ -53,41 +42,31 @@ QString RowCondition::sql(const std::function<QString(const QString &field)> &co
         for (qsizetype i = 0; i < detail.size(); ++i)
             terms << QStringLiteral("%1 = %2%3").arg(column(detail[i]), linkPrefix).arg(i + 1);
     }
-    if (filtered && !filterText.trimmed().isEmpty())
-        terms << QLatin1Char('(') + filterText + QLatin1Char(')');
+    m_filterValues.clear();
+    if (filtered && !filter.isEmpty())
+        terms << QLatin1Char('(')
+                     + filter.sql(column,
+                                  [this](const QVariant &value) {
+                                      m_filterValues << value;
+                                      return filterPrefix + QString::number(m_filterValues.size());
+                                  })
+                     + QLatin1Char(')');
     return terms.join(QStringLiteral(" AND "));
 }
 
 QVariant RowCondition::parameter(const QString &name, const QString &table) const
 {
-    if (name.startsWith(linkPrefix)) {
-        const int slot = name.mid(linkPrefix.size()).toInt() - 1;
-        if (slot >= 0 && slot < masterValues.size())
-            return masterValues[slot];
-    }
-    if (!name.startsWith(QLatin1Char(':')))
-        throw EngineError(ErrorCode::ParameterMissing,
-                          QStringLiteral("The filter of table %1 has a parameter without a name (%2); "
-                                         "name each one (\":From\")")
-                              .arg(table, name.isEmpty() ? QStringLiteral("?") : name));
-    return filterValue(filterParameters, name, table);
-}
-
-void RowCondition::check(Connection &connection, const QString &table, const QString &expression,
-                         const QVariantMap &parameters)
-{
-    if (expression.trimmed().isEmpty())
-        return;
-    Statement probe(connection, QStringLiteral("SELECT 1 FROM %1 WHERE (%2) LIMIT 0")
-                                    .arg(QuoteIdentifier(table), expression));
-    BindByName(probe, [&](const QString &name) {
-        if (!name.startsWith(QLatin1Char(':')) || name.startsWith(linkPrefix))
-            throw EngineError(ErrorCode::ParameterMissing,
-                              QStringLiteral("The filter of table %1 has a parameter without a name of its own "
-                                             "(%2); name each one (\":From\")")
-                                  .arg(table, name.isEmpty() ? QStringLiteral("?") : name));
-        return filterValue(parameters, name, table);
-    });
+    const auto slotOf = [&name](const QString &prefix) {
+        return name.startsWith(prefix) ? name.mid(prefix.size()).toInt() - 1 : -1;
+    };
+    const int linkSlot = slotOf(linkPrefix);
+    if (linkSlot >= 0 && linkSlot < masterValues.size())
+        return masterValues[linkSlot];
+    const int filterSlot = slotOf(filterPrefix);
+    if (filterSlot >= 0 && filterSlot < m_filterValues.size())
+        return m_filterValues[filterSlot];
+    throw EngineError(ErrorCode::ParameterMissing,
+                      QStringLiteral("The condition of table %1 has no value for %2").arg(table, name));
 }
 
 } // namespace dbengine

@@ -6,6 +6,7 @@
 
 #include "platform/dbengine/cursor.h"
 #include "platform/dbengine/keyset.h"
+#include "platform/dbengine/row_filter.h"
 
 #include <functional>
 
@@ -20,8 +21,7 @@ class RowCondition
 {
 public:
     Cursor::MasterLink link;
-    QString filterText;
-    QVariantMap filterParameters;
+    RowFilter filter;
     bool filtered = false;
     // The master's values that the shown rows were read for.
     Values masterValues;
@@ -32,14 +32,15 @@ public:
     // The detail fields, defaulting to the master fields.
     QStringList detailFields() const;
     // The condition over the table, "" when every row is shown; `column`
-    // gives the SQL of a field name, with its collation.
-    QString sql(const std::function<QString(const QString &field)> &column) const;
-    // The value of a parameter of that SQL or of a filter expression.
+    // gives the SQL of a field name, with its collation. Keeps the filter's
+    // values for parameter().
+    QString sql(const std::function<QString(const QString &field)> &column);
+    // The value of a parameter of that SQL.
     QVariant parameter(const QString &name, const QString &table) const;
-    // Prepares a filter expression once with its parameters, so that a
-    // wrong one is refused before it applies.
-    static void check(Connection &connection, const QString &table, const QString &expression,
-                      const QVariantMap &parameters);
+
+private:
+    // The values the filter's SQL binds, in the order of their parameters.
+    QVariantList m_filterValues;
 };
 
 } // namespace dbengine

@@ -39,6 +39,12 @@ QString Cursor::Private::fieldRef(const QString &field) const
     return ref;
 }
 
+void Cursor::Private::checkFilter(const RowFilter &filter) const
+{
+    for (const QString &field : filter.fieldNames())
+        requireField(field.trimmed());
+}
+
 // ---- Set-up ---------------------------------------------------------------
 
 void Cursor::Private::loadDefinition()

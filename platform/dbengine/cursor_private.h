@@ -54,6 +54,8 @@ struct Cursor::Private
     void requireOpen() const;
     int requireField(const QString &name) const;
     QString fieldRef(const QString &field) const;
+    // Raises the engine's error for a filter naming a field the table lacks.
+    void checkFilter(const RowFilter &filter) const;
 
     // Set-up.
     void loadDefinition();

@@ -30,6 +30,10 @@ int FieldTypeCode(FieldType type);
 // A short English name ("text", "auto-increment") for messages.
 QString FieldTypeName(FieldType type);
 
+// A table, field or index name as an SQL identifier: double-quoted, embedded
+// quotes doubled. Every name that enters SQL text goes through here.
+QString QuoteIdentifier(const QString &name);
+
 // How a value of each type travels in a QVariant:
 //   Text, Memo -> QString; Integer, AutoInc -> int; Boolean -> bool;
 //   Float, Currency -> double; Date -> QDate; Time -> QTime;

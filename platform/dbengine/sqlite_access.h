@@ -25,9 +25,6 @@ namespace dbengine {
 // any other text compares case-insensitively by Unicode case folding.
 inline constexpr const char *CaseInsensitiveCollation = "ZUL_NOCASE";
 
-// Double-quoted SQL identifier, embedded quotes doubled.
-QString QuoteIdentifier(const QString &name);
-
 // One open SQLite file. Registers the case-insensitive collation, turns on
 // extended result codes and records which tables each change touches.
 // A connection and its statements are used by one thread at a time (another

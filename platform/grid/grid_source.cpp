@@ -118,12 +118,9 @@ GridSource::Where GridSource::where(const RowScope &scope, const QVariantList &g
 {
     Where where;
     // The cursor's own rows: its filter and its master link.
-    if (m_cursor->isFiltered() && !m_cursor->filterText().trimmed().isEmpty()) {
-        where.parts << m_cursor->filterText();
-        const QVariantMap parameters = m_cursor->filterParameters();
-        for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
-            where.bindings.append({it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value()});
-    }
+    if (m_cursor->isFiltered() && !m_cursor->filter().isEmpty())
+        where.parts << m_cursor->filter().sql([this](const QString &name) { return identifier(name); },
+                                              [&where](const QVariant &value) { return where.parameter(value); });
     const dbengine::Cursor::MasterLink link = m_cursor->masterLink();
     if (link.isActive()) {
         const QStringList detailFields = link.detailFields.isEmpty() ? link.masterFields : link.detailFields;

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
@@ -573,10 +574,9 @@ void GridView::followCursor(GridModel::KeyLookup lookup) const
     }
     if (!index.isValid() || index == m_tree->currentIndex())
         return;
-    m_following = true;
+    const QScopedValueRollback<bool> following(m_following, true);
     m_tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_tree->scrollTo(index);
-    m_following = false;
 }
 
 void GridView::currentRowChanged(const QModelIndex &current)
@@ -584,9 +584,9 @@ void GridView::currentRowChanged(const QModelIndex &current)
     if (m_following)
         return;
     if (current.isValid() && !m_model->isGroup(current) && m_cursor && m_cursor->isOpen() && !m_cursor->isEditing()) {
-        m_following = true;
+        // Locating can raise the engine's error; the flag is reset all the same.
+        const QScopedValueRollback<bool> following(m_following, true);
         m_cursor->locate(m_source->keyField(), m_model->keyOf(current));
-        m_following = false;
     }
     emit focusedRowChanged();
 }

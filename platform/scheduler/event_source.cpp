@@ -25,7 +25,7 @@ QString quotedField(const dbengine::TableDef &table, const QString &name, std::o
         throw EngineError(ErrorCode::InvalidValue,
                           QStringLiteral("Field %1 of table %2 does not hold date-times").arg(field.name, table.name));
     }
-    return QLatin1Char('"') + field.name + QLatin1Char('"');
+    return dbengine::QuoteIdentifier(field.name);
 }
 
 } // namespace
@@ -53,9 +53,10 @@ EventSource::EventSource(dbengine::Cursor &cursor, const EventFieldMapping &mapp
                               .arg(mapping.longestMinutes));
     }
     // Names come from the table's own definition; the range is bound.
-    m_selectSql = QStringLiteral("SELECT %1 FROM \"%2\" WHERE %3%4 < :RangeEnd AND COALESCE(%5, %4) >= :RangeStart "
+    m_selectSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 < :RangeEnd AND COALESCE(%5, %4) >= :RangeStart "
                                  "ORDER BY %4, %5")
-                      .arg(columns.join(QStringLiteral(", ")), table.name, days, start, finish);
+                      .arg(columns.join(QStringLiteral(", ")), dbengine::QuoteIdentifier(table.name), days, start,
+                           finish);
     connect(&m_cursor, &dbengine::Cursor::rowsReset, this, &EventSource::eventsChanged);
 }
 

@@ -1,7 +1,7 @@
 #include "platform/zipper/zipper.h"
 
 #include "platform/zipper/zip_entries.h"
-#include "platform/zipper/zip_progress_window.h"
+#include "platform/progress/progress_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +10,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -19,6 +21,7 @@ namespace {
 
 constexpr zip_uint32_t kCompressionLevel = 6;
 constexpr double kProgressPrecision = 0.005;
+constexpr int kPercent = 100;
 
 QString &lastError()
 {
@@ -66,7 +69,12 @@ public:
     Progress(const QString &caption, const QString &archive)
     {
         if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-            m_window = std::make_unique<ZipProgressWindow>(caption, QFileInfo(archive).fileName());
+        {
+            m_window = std::make_unique<progress::ProgressWindow>(caption, kPercent);
+            m_window->setText(QCoreApplication::translate("zipper", "Writing %1").arg(QFileInfo(archive).fileName()));
+            m_window->setObjectName(QStringLiteral("zipProgressWindow"));
+            m_window->setHeading(caption);
+        }
     }
 
     void present()
@@ -87,8 +95,7 @@ private:
     static void onProgress(zip_t *, double fraction, void *state)
     {
         auto *self = static_cast<Progress *>(state);
-        self->m_window->setProgress(fraction);
-        self->m_window->keepResponsive();
+        self->m_window->setProgress(int(std::lround(std::clamp(fraction, 0.0, 1.0) * kPercent)));
     }
 
     static int onCancelCheck(zip_t *, void *state)
@@ -98,7 +105,7 @@ private:
         return self->m_window->isCancelled() ? 1 : 0;
     }
 
-    std::unique_ptr<ZipProgressWindow> m_window;
+    std::unique_ptr<progress::ProgressWindow> m_window;
 };
 
 class ArchiveWriter

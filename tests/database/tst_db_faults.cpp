@@ -3,9 +3,8 @@
 // written, a repair that loses rows, creating over records. The official's
 // records and the older backups survive each.
 
-#include "db_fixture.h"
+#include "tests/shared/db_fixture.h"
 
-#include "database/db_restore.h"
 #include "database/db_utils.h"
 #include "database/schema_import.h"
 #include "foundation/common_vars.h"
@@ -14,10 +13,9 @@
 #include "platform/dbengine/query.h"
 #include "platform/dbengine/sqlite_access.h"
 #include "tests/shared/file_bytes.h"
+#include "tests/shared/restore_answer.h"
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QtTest>
 
 using namespace zul;
@@ -107,15 +105,7 @@ int TestDbFaults::sportCount() const
 
 void TestDbFaults::answerRestoreDialog(const QString &file)
 {
-    QTimer::singleShot(0, this, [file] {
-        auto *dialog = qobject_cast<RestoreDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        auto *field = dialog->findChild<QLineEdit *>();
-        field->setText(file);
-        for (QPushButton *button : dialog->findChildren<QPushButton *>())
-            if (button->text() == "&Restore")
-                button->click();
-    });
+    test::AnswerRestoreDialog(file);
 }
 
 void TestDbFaults::unreadableDatabaseIsRestoredBesideIt_data()

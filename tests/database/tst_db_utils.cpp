@@ -1,6 +1,5 @@
-#include "db_fixture.h"
+#include "tests/shared/db_fixture.h"
 
-#include "database/db_restore.h"
 #include "database/db_utils.h"
 #include "foundation/clock.h"
 #include "foundation/common_vars.h"
@@ -10,10 +9,9 @@
 #include "platform/dbengine/query.h"
 #include "platform/dbengine/sqlite_access.h"
 #include "tests/shared/file_bytes.h"
+#include "tests/shared/restore_answer.h"
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QtTest>
 
 using namespace zul;
@@ -115,27 +113,7 @@ QStringList TestDbUtils::sports() const
 
 void TestDbUtils::answerRestoreDialog(const QString &file)
 {
-    QTimer::singleShot(0, this, [this, file] {
-        auto *dialog = qobject_cast<RestoreDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        QCOMPARE(dialog->windowTitle(), "Database Restore - Select Backup File");
-        auto *field = dialog->findChild<QLineEdit *>();
-        m_dialogPrefill = field->text();
-        if (file.isNull()) {
-            dialog->reject();
-            return;
-        }
-        field->clear();
-        QPushButton *restore = nullptr;
-        for (QPushButton *button : dialog->findChildren<QPushButton *>())
-            if (button->text() == "&Restore")
-                restore = button;
-        QVERIFY(restore);
-        QVERIFY(!restore->isEnabled());
-        QTest::keyClicks(field, file);
-        QVERIFY(restore->isEnabled());
-        restore->click();
-    });
+    test::AnswerRestoreDialog(file, &m_dialogPrefill);
 }
 
 void TestDbUtils::damageSports() const
@@ -452,27 +430,22 @@ void TestDbUtils::optimizeWhenDue()
 
 void TestDbUtils::deleteDatabase_data()
 {
-    QTest::addColumn<bool>("ask");
     QTest::addColumn<QList<bool>>("answers");
-    QTest::addColumn<bool>("deleted");
-    QTest::newRow("without asking") << false << QList<bool>{} << true;
-    QTest::newRow("answered yes") << true << QList<bool>{true} << true;
-    QTest::newRow("answered no") << true << QList<bool>{false} << false;
+    QTest::newRow("no answers") << QList<bool>{};
+    QTest::newRow("a No waiting") << QList<bool>{false};
 }
 
+// Deleting asks nothing: the utility asks before it deletes.
 void TestDbUtils::deleteDatabase()
 {
-    QFETCH(bool, ask);
     QFETCH(QList<bool>, answers);
-    QFETCH(bool, deleted);
     m_fx.answers = answers;
-    QCOMPARE(DeleteDatabase("ZUL", m_fx.dataFolder(), ask), deleted);
-    QCOMPARE(m_fx.messages,
-             ask ? QStringList{"Are you sure you want to delete the ZUL database?"} : QStringList());
+    QVERIFY(DeleteDatabase("ZUL", m_fx.dataFolder()));
+    QCOMPARE(m_fx.messages, QStringList());
     dbengine::Database db(m_fx.dataFolder(), "ZUL");
     db.open();
-    QCOMPARE(db.tableNames().isEmpty(), deleted);
-    QVERIFY(DeleteDatabase("ZUL", m_fx.dataFolder() + "missing/", false));
+    QVERIFY(db.tableNames().isEmpty());
+    QVERIFY(DeleteDatabase("ZUL", m_fx.dataFolder() + "missing/"));
 }
 
 QTEST_MAIN(TestDbUtils)

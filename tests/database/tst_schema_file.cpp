@@ -1,4 +1,4 @@
-#include "db_fixture.h"
+#include "tests/shared/db_fixture.h"
 
 #include "database/schema_export.h"
 #include "database/schema_import.h"

@@ -2,10 +2,10 @@
 // files in a scratch data folder, messages answered by a script, its dialogs
 // filled in as soon as they show.
 
-#include "../database/db_fixture.h"
+#include "tests/shared/db_fixture.h"
 
-#include "database/db_backup.h"
-#include "database/db_restore.h"
+#include "dbutil/backup_dialog.h"
+#include "dbui/restore_dialog.h"
 #include "database/schema_export.h"
 #include "database/schema_import.h"
 #include "database/table_definitions.h"

@@ -8,6 +8,7 @@
 
 #include "database/db_utils.h"
 #include "database/schema_import.h"
+#include "dbui/message_prompts.h"
 #include "database/table_definitions.h"
 #include "foundation/common_vars.h"
 #include "foundation/config.h"
@@ -118,6 +119,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(text));
         return false;
     });
+    SetOperationPrompts(MessageServiceOperationPrompts());
     try {
         return runOperation(arguments.at(1), arguments.at(3), arguments.value(4)) ? 0 : 1;
     } catch (const dbengine::EngineError &error) {

@@ -4,9 +4,8 @@
 // database file beside its backups, a schema file that lacks a table, and
 // housekeeping (backup, optimisation) that fails.
 
-#include "../database/db_fixture.h"
+#include "tests/shared/db_fixture.h"
 
-#include "database/db_restore.h"
 #include "database/db_utils.h"
 #include "foundation/common_vars.h"
 #include "foundation/config.h"
@@ -15,11 +14,10 @@
 #include "platform/dbengine/sqlite_access.h"
 #include "start/start_sequence.h"
 #include "tests/shared/file_bytes.h"
+#include "tests/shared/restore_answer.h"
 
 #include <QApplication>
 #include <QDomDocument>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QtTest>
 
 using namespace zul;
@@ -208,18 +206,12 @@ void TestStartFaults::missingDatabaseOffersTheNewestBackup()
     QVERIFY(QFile::remove(databaseFile()));
     Config().AutomaticBackupLast = test::DbFixture::now().addDays(-7);
     m_fx.answers = {restore};
-    if (restore) {
-        QTimer::singleShot(0, this, [] {
-            auto *dialog = qobject_cast<RestoreDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            QCOMPARE(dialog->findChild<QLineEdit *>()->text(), BackupFileName(0));
-            for (QPushButton *button : dialog->findChildren<QPushButton *>())
-                if (button->text() == "&Restore")
-                    button->click();
-        });
-    }
+    QString offered;
+    if (restore)
+        test::AnswerRestoreDialog(BackupFileName(0), &offered);
 
     QVERIFY(run());
+    QCOMPARE(offered, restore ? BackupFileName(0) : QString());
     QCOMPARE(m_fx.messages.front(),
              "The ZUL database in " + QDir::toNativeSeparators(m_fx.dataFolder())
                  + " has no tables, but there are backups of it. Do you wish to restore the database from the "

@@ -42,7 +42,7 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show
-            && qstrcmp(watched->metaObject()->className(), "tablexfer::ProgressWindow") == 0)
+            && qstrcmp(watched->metaObject()->className(), "progress::ProgressWindow") == 0)
             ++shown;
         return false;
     }
@@ -490,7 +490,8 @@ void TestTableXfer::exportKeepsLinks()
     addItem("Alpha", 1);
     addItem("Beta", 2);
     addItem("Gamma", 3);
-    m_items->setFilterText("Count >= :Least", {{"Least", 2}});
+    const dbengine::RowFilter fromTwo("Count", dbengine::RowFilter::GreaterOrEqual, 2);
+    m_items->setFilter(fromTwo);
     m_items->setFiltered(true);
     EngineTableCursor table(*m_items);
     const QString file = m_dir.filePath("filtered.csv");
@@ -499,7 +500,7 @@ void TestTableXfer::exportKeepsLinks()
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), QByteArray("Name,,Count\r\nBeta,,2\r\nGamma,,3\r\n"));
     QVERIFY(m_items->isFiltered());
-    QCOMPARE(m_items->filterText(), "Count >= :Least");
+    QVERIFY(m_items->filter() == fromTwo);
     QCOMPARE(m_items->recordCount(), 2);
 }
 

@@ -48,7 +48,7 @@ bool holdsRecords(dbengine::Database &db)
         if (!db.tableExists(table))
             continue;
         dbengine::Query query(db);
-        query.setSql(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+        query.setSql(QStringLiteral("SELECT COUNT(*) FROM %1").arg(dbengine::QuoteIdentifier(table)));
         query.open();
         if (query.value(0).toInt() > 0)
             return true;

@@ -2,9 +2,9 @@
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/engine_error.h"
 #include "platform/dbengine/record_appender.h"
+#include "tests/shared/scratch_database.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -43,15 +43,12 @@ class TestRecordAppender : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<Database> m_db;
+    std::unique_ptr<zul::test::ScratchDatabase> m_scratch;
+    Database *m_db = nullptr;
 
     std::unique_ptr<Cursor> openCursor(const QString &table)
     {
-        auto cursor = std::make_unique<Cursor>(*m_db);
-        cursor->setTableName(table);
-        cursor->open();
-        return cursor;
+        return m_scratch->openCursor(table);
     }
 
     static QStringList column(Cursor &cursor, const QString &field)
@@ -85,16 +82,16 @@ private:
 private slots:
     void init()
     {
-        m_db = std::make_unique<Database>(m_dir.path(), QStringLiteral("ZUL"));
-        m_db->open();
+        m_scratch = std::make_unique<zul::test::ScratchDatabase>(QList<TableDef>{}, QStringLiteral("ZUL"));
+        m_db = &m_scratch->db();
         m_db->createTable(itemsTable());
         m_db->createTable(partsTable());
     }
 
     void cleanup()
     {
-        m_db.reset();
-        QFile::remove(Database::filePathFor(m_dir.path(), QStringLiteral("ZUL")));
+        m_db = nullptr;
+        m_scratch.reset();
     }
 
     void postsEachRecordWholeOrNothing_data()

@@ -2,17 +2,19 @@
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/engine_error.h"
 #include "platform/dbengine/query.h"
+#include "tests/shared/scratch_database.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
 
 #include <ctime>
 
 using namespace dbengine;
+
+Q_DECLARE_METATYPE(dbengine::RowFilter)
 
 namespace {
 
@@ -55,16 +57,12 @@ class TestCursor : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<Database> m_db;
+    std::unique_ptr<zul::test::ScratchDatabase> m_scratch;
+    Database *m_db = nullptr;
 
     std::unique_ptr<Cursor> openCursor(const QString &table, const QString &index = {})
     {
-        auto cursor = std::make_unique<Cursor>(*m_db);
-        cursor->setTableName(table);
-        cursor->setIndexName(index);
-        cursor->open();
-        return cursor;
+        return m_scratch->openCursor(table, index);
     }
 
     void addNamed(Cursor &cursor, const QString &field, const QString &name)
@@ -92,8 +90,8 @@ private slots:
 
     void init()
     {
-        m_db = std::make_unique<Database>(m_dir.path(), QStringLiteral("ZUL"));
-        m_db->open();
+        m_scratch = std::make_unique<zul::test::ScratchDatabase>(QList<TableDef>{}, QStringLiteral("ZUL"));
+        m_db = &m_scratch->db();
         m_db->createTable(valuesTable());
         m_db->createTable(masterTable());
         m_db->createTable(detailTable());
@@ -101,8 +99,8 @@ private slots:
 
     void cleanup()
     {
-        m_db.reset();
-        QFile::remove(Database::filePathFor(m_dir.path(), QStringLiteral("ZUL")));
+        m_db = nullptr;
+        m_scratch.reset();
     }
 
     void valuesComeBackAsStored_data()
@@ -481,7 +479,10 @@ private slots:
             cursor->setValue(QStringLiteral("Flag"), i % 2 == 0);
             cursor->post();
         }
-        cursor->setFilterText(QStringLiteral("Flag = True AND Count >= :Least"), {{QStringLiteral("Least"), 3}});
+        const RowFilter evenFromThree =
+            RowFilter(QStringLiteral("Flag"), RowFilter::Equal, true)
+            && RowFilter(QStringLiteral("Count"), RowFilter::GreaterOrEqual, 3);
+        cursor->setFilter(evenFromThree);
         QCOMPARE(cursor->recordCount(), 6);
         cursor->setFiltered(true);
         QVERIFY(cursor->isFiltered());
@@ -489,12 +490,63 @@ private slots:
         QCOMPARE(cursor->recordCount(), 2);
 
         // A wrong filter is refused and the cursor keeps the one it had.
-        QVERIFY_THROWS_EXCEPTION(EngineError, cursor->setFilterText(QStringLiteral("Nothing = 1")));
-        QCOMPARE(cursor->filterText(), QStringLiteral("Flag = True AND Count >= :Least"));
+        QVERIFY_THROWS_EXCEPTION(EngineError, cursor->setFilter(RowFilter(QStringLiteral("Nothing"), RowFilter::Equal, 1)));
+        QVERIFY(cursor->filter() == evenFromThree);
         QCOMPARE(cursor->recordCount(), 2);
 
         cursor->setFiltered(false);
         QCOMPARE(cursor->recordCount(), 6);
+    }
+
+    // Filters of every comparison, nested "and" and "or", and values that
+    // look like SQL: each value is bound, so it is only ever a value.
+    void rowFilterSelectsRows_data()
+    {
+        QTest::addColumn<RowFilter>("filter");
+        QTest::addColumn<QStringList>("shown");
+        const RowFilter none;
+        QTest::newRow("empty") << none << QStringList{"1", "2", "3", "4", "5", "6"};
+        QTest::newRow("equal") << RowFilter("Count", RowFilter::Equal, 4) << QStringList{"4"};
+        QTest::newRow("not equal") << RowFilter("Count", RowFilter::NotEqual, 4) << QStringList{"1", "2", "3", "5", "6"};
+        QTest::newRow("less") << RowFilter("Count", RowFilter::Less, 3) << QStringList{"1", "2"};
+        QTest::newRow("at most") << RowFilter("Count", RowFilter::LessOrEqual, 3) << QStringList{"1", "2", "3"};
+        QTest::newRow("greater") << RowFilter("Count", RowFilter::Greater, 4) << QStringList{"5", "6"};
+        QTest::newRow("like") << RowFilter("Name", RowFilter::Like, "5%") << QStringList{"5"};
+        QTest::newRow("no ratio") << RowFilter("Ratio", RowFilter::IsNull) << QStringList{"1", "3", "5"};
+        QTest::newRow("a ratio") << RowFilter("Ratio", RowFilter::IsNotNull) << QStringList{"2", "4", "6"};
+        QTest::newRow("and binds tighter than or")
+            << (RowFilter("Count", RowFilter::Less, 2)
+                || (RowFilter("Flag", RowFilter::Equal, true) && RowFilter("Count", RowFilter::Greater, 4)))
+            << QStringList{"1", "6"};
+        QTest::newRow("or inside and")
+            << ((RowFilter("Count", RowFilter::Equal, 1) || RowFilter("Count", RowFilter::Equal, 2))
+                && RowFilter("Flag", RowFilter::Equal, true))
+            << QStringList{"2"};
+        QTest::newRow("an empty side leaves the other") << ((none && RowFilter("Count", RowFilter::Equal, 3)) || none)
+                                                        << QStringList{"3"};
+        QTest::newRow("quote in a value") << RowFilter("Name", RowFilter::Equal, "1' OR '1'='1") << QStringList{};
+        QTest::newRow("parameter name in a value") << RowFilter("Name", RowFilter::Equal, ":zul_filter1")
+                                                   << QStringList{};
+    }
+
+    void rowFilterSelectsRows()
+    {
+        QFETCH(RowFilter, filter);
+        QFETCH(QStringList, shown);
+        auto cursor = openCursor(QStringLiteral("vals"));
+        for (int i = 1; i <= 6; ++i) {
+            cursor->append();
+            cursor->setValue(QStringLiteral("Name"), QString::number(i));
+            cursor->setValue(QStringLiteral("Count"), i);
+            cursor->setValue(QStringLiteral("Flag"), i % 2 == 0);
+            if (i % 2 == 0)
+                cursor->setValue(QStringLiteral("Ratio"), i / 10.0);
+            cursor->post();
+        }
+        cursor->setFilter(filter);
+        cursor->setFiltered(true);
+        QCOMPARE(names(*cursor, QStringLiteral("Name")), shown);
+        QCOMPARE(cursor->recordCount(), shown.size());
     }
 
     void otherCursorsSeeChanges()

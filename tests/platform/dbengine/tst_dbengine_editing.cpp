@@ -6,10 +6,10 @@
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/engine_error.h"
 #include "platform/dbengine/sqlite_access.h"
+#include "tests/shared/scratch_database.h"
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -71,15 +71,12 @@ class TestEditing : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<Database> m_db;
+    std::unique_ptr<zul::test::ScratchDatabase> m_scratch;
+    Database *m_db = nullptr;
 
     std::unique_ptr<Cursor> openCursor(const QString &table)
     {
-        auto cursor = std::make_unique<Cursor>(*m_db);
-        cursor->setTableName(table);
-        cursor->open();
-        return cursor;
+        return m_scratch->openCursor(table);
     }
 
     void addItems(Cursor &items, int count, const QString &prefix = QStringLiteral("n"))
@@ -139,15 +136,15 @@ private:
 private slots:
     void init()
     {
-        m_db = std::make_unique<Database>(m_dir.path(), databaseName);
-        m_db->open();
+        m_scratch = std::make_unique<zul::test::ScratchDatabase>(QList<TableDef>{}, databaseName);
+        m_db = &m_scratch->db();
         createTables(*m_db);
     }
 
     void cleanup()
     {
-        m_db.reset();
-        QFile::remove(Database::filePathFor(m_dir.path(), databaseName));
+        m_db = nullptr;
+        m_scratch.reset();
     }
 
     // A record that no longer meets the filter leaves the rows on post; the
@@ -157,7 +154,7 @@ private slots:
     {
         auto items = openCursor(QStringLiteral("items"));
         addItems(*items, 10);
-        items->setFilterText(QStringLiteral("Count < :Limit"), {{QStringLiteral("Limit"), 10}});
+        items->setFilter(RowFilter(QStringLiteral("Count"), RowFilter::Less, 10));
         items->setFiltered(true);
 
         items->moveTo(2);
@@ -188,7 +185,7 @@ private slots:
     {
         auto items = openCursor(QStringLiteral("items"));
         addItems(*items, 10);
-        items->setFilterText(QStringLiteral("Count < 10"));
+        items->setFilter(RowFilter(QStringLiteral("Count"), RowFilter::Less, 10));
         items->setFiltered(true);
         // Records 5 to 9 leave the filter when posted; the record after each
         // becomes current and the batch's next() passes over it.
@@ -202,7 +199,7 @@ private slots:
         QCOMPARE(counts(), (QList<int>{5, 6, 7, 8, 9, 10, 6, 12, 8, 14}));
 
         // Without next() the batch takes every record in turn until none is left.
-        items->setFilterText(QStringLiteral("Count < 10"));
+        items->setFilter(RowFilter(QStringLiteral("Count"), RowFilter::Less, 10));
         rounds = 0;
         for (items->first(); !items->isEmpty() && rounds < 100; ++rounds) {
             items->edit();
@@ -298,21 +295,21 @@ private slots:
     {
         auto items = openCursor(QStringLiteral("items"));
         addItems(*items, 6);
-        items->setFilterText(QStringLiteral("Count >= :Least"), {{QStringLiteral("Least"), 3}});
+        items->setFilter(RowFilter(QStringLiteral("Count"), RowFilter::GreaterOrEqual, 3));
         items->setFiltered(true);
         QVERIFY(!items->locate(QStringLiteral("Name"), QStringLiteral("n0001")));
         QVERIFY(items->locate(QStringLiteral("Name"), QStringLiteral("n0004")));
         QCOMPARE(items->recNo(), 1);
     }
 
-    void filterWithoutParametersOnALinkedDetail()
+    void filterOnALinkedDetail()
     {
         auto sports = openCursor(QStringLiteral("sports"));
         auto positions = openCursor(QStringLiteral("positions"));
         addSports(*sports, *positions);
         positions->setMasterLink(sports.get(), {QStringLiteral("SportKey")});
         sports->first();
-        positions->setFilterText(QStringLiteral("PositionName <> 'Referee'"));
+        positions->setFilter(RowFilter(QStringLiteral("PositionName"), RowFilter::NotEqual, QStringLiteral("Referee")));
         positions->setFiltered(true);
         QCOMPARE(positions->recordCount(), 1);
         QCOMPARE(positions->value(QStringLiteral("PositionName")).toString(), QStringLiteral("Umpire"));
@@ -376,7 +373,7 @@ private slots:
         items->next();
         QCoreApplication::processEvents();
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--post"), m_dir.path()});
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--post"), m_scratch->folder()});
         QVERIFY(child.waitForFinished(30000));
         QVERIFY2(child.exitCode() == 0, child.readAllStandardError().constData());
         items->refresh();

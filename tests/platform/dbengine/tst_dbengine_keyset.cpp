@@ -6,9 +6,9 @@
 #include "platform/dbengine/engine_error.h"
 #include "platform/dbengine/keyset.h"
 #include "platform/dbengine/sqlite_access.h"
+#include "tests/shared/scratch_database.h"
 
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace dbengine;
@@ -55,8 +55,8 @@ class TestKeyset : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<Database> m_db;
+    std::unique_ptr<zul::test::ScratchDatabase> m_scratch;
+    Database *m_db = nullptr;
 
     Connection &connection() { return m_db->connection(); }
 
@@ -92,15 +92,15 @@ private:
 private slots:
     void init()
     {
-        m_db = std::make_unique<Database>(m_dir.path(), QStringLiteral("ZUL"));
-        m_db->open();
+        m_scratch = std::make_unique<zul::test::ScratchDatabase>(QList<TableDef>{}, QStringLiteral("ZUL"));
+        m_db = &m_scratch->db();
         m_db->createTable(table());
     }
 
     void cleanup()
     {
-        m_db.reset();
-        QFile::remove(Database::filePathFor(m_dir.path(), QStringLiteral("ZUL")));
+        m_db = nullptr;
+        m_scratch.reset();
     }
 
     void keptCurrentAsReadAfresh_data()

@@ -2,8 +2,8 @@
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/engine_error.h"
 #include "platform/dbengine/query.h"
+#include "tests/shared/scratch_database.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace dbengine;
@@ -13,8 +13,8 @@ class TestQuery : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<Database> m_db;
+    std::unique_ptr<zul::test::ScratchDatabase> m_scratch;
+    Database *m_db = nullptr;
 
     int count(const QString &table)
     {
@@ -27,8 +27,8 @@ private:
 private slots:
     void init()
     {
-        m_db = std::make_unique<Database>(m_dir.path(), QStringLiteral("Q"));
-        m_db->open();
+        m_scratch = std::make_unique<zul::test::ScratchDatabase>(QList<TableDef>{}, QStringLiteral("Q"));
+        m_db = &m_scratch->db();
         m_db->createTable(TableDef{QStringLiteral("orgs"),
                                    {FieldDef{QStringLiteral("OrgKey"), FieldType::AutoInc, 0, true},
                                     FieldDef{QStringLiteral("OrgName"), FieldType::Text, 50, true}},
@@ -47,8 +47,8 @@ private slots:
 
     void cleanup()
     {
-        m_db.reset();
-        QFile::remove(Database::filePathFor(m_dir.path(), QStringLiteral("Q")));
+        m_db = nullptr;
+        m_scratch.reset();
     }
 
     void statementsAreSentInSqliteForm_data()

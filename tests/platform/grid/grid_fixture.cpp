@@ -9,15 +9,9 @@ using dbengine::FieldType;
 using dbengine::IndexDef;
 
 GridFixture::GridFixture()
-    : db(folder.path() + QLatin1Char('/'), QStringLiteral("gridtest"))
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     zul::DisplayFormats::install(zul::LocaleFormat::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
-    db.open();
-    db.createTable(tableDef());
-    cursor = std::make_unique<dbengine::Cursor>(db);
-    cursor->setTableName(QStringLiteral("zul_items"));
-    cursor->open();
     addRow(QStringLiteral("alpha park"), QStringLiteral("Soccer"), QDate(2025, 12, 31), 10.0, true, 2025, 5);
     addRow(QStringLiteral("Bravo Field"), QStringLiteral("Soccer"), QDate(2026, 1, 1), 20.0, false, 2026, 12);
     addRow(QStringLiteral("charlie gym"), QStringLiteral("Hockey"), QDate(2026, 6, 15), 30.5, false, 2026, 1500);
@@ -30,7 +24,6 @@ GridFixture::GridFixture()
 GridFixture::~GridFixture()
 {
     cursor.reset();
-    db.close();
 }
 
 dbengine::TableDef GridFixture::tableDef()

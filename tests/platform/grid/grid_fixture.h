@@ -3,8 +3,7 @@
 #include "platform/dbengine/cursor.h"
 #include "platform/dbengine/database.h"
 #include "platform/grid/grid_types.h"
-
-#include <QTemporaryDir>
+#include "tests/shared/scratch_database.h"
 
 #include <memory>
 
@@ -28,7 +27,7 @@ struct GridFixture
     int addRow(const QString &name, const QVariant &sport, const QDate &date, const QVariant &amount,
                const QVariant &paid, int year, const QVariant &miles);
 
-    QTemporaryDir folder;
-    dbengine::Database db;
-    std::unique_ptr<dbengine::Cursor> cursor;
+    zul::test::ScratchDatabase scratch{{tableDef()}, QStringLiteral("gridtest")};
+    dbengine::Database &db = scratch.db();
+    std::unique_ptr<dbengine::Cursor> cursor = scratch.openCursor(QStringLiteral("zul_items"));
 };

@@ -5,36 +5,34 @@
 #include "platform/dbengine/cursor.h"
 #include "platform/dbengine/database.h"
 #include "platform/scheduler/calendar_event.h"
-
-#include <QTemporaryDir>
+#include "tests/shared/scratch_database.h"
 
 #include <memory>
 
 class EventTable
 {
-    QTemporaryDir m_dir;
-    dbengine::Database m_db;
+    zul::test::ScratchDatabase m_scratch{{tableDef()}, QStringLiteral("calendar")};
 
 public:
     EventTable()
-        : m_db(m_dir.path(), QStringLiteral("calendar"))
+        : cursor(m_scratch.openCursor(QStringLiteral("appointments")))
+    {
+    }
+
+    static dbengine::TableDef tableDef()
     {
         using dbengine::FieldDef;
         using dbengine::FieldType;
-        m_db.open();
-        m_db.createTable({QStringLiteral("appointments"),
-                          {FieldDef{QStringLiteral("Id"), FieldType::AutoInc, 0, true},
-                           FieldDef{QStringLiteral("Title"), FieldType::Text, 60, false},
-                           FieldDef{QStringLiteral("Starts"), FieldType::DateTime, 0, false},
-                           FieldDef{QStringLiteral("Ends"), FieldType::DateTime, 0, false},
-                           FieldDef{QStringLiteral("Place"), FieldType::Text, 40, false},
-                           FieldDef{QStringLiteral("Minutes"), FieldType::Integer, 0, false},
-                           FieldDef{QStringLiteral("Day"), FieldType::Date, 0, false}},
-                          {dbengine::IndexDef{QString(), {QStringLiteral("Id")}, true, true, false, false},
-                           dbengine::IndexDef{QStringLiteral("ByDay"), {QStringLiteral("Day"), QStringLiteral("Starts")}}}});
-        cursor = std::make_unique<dbengine::Cursor>(m_db);
-        cursor->setTableName(QStringLiteral("appointments"));
-        cursor->open();
+        return {QStringLiteral("appointments"),
+                {FieldDef{QStringLiteral("Id"), FieldType::AutoInc, 0, true},
+                 FieldDef{QStringLiteral("Title"), FieldType::Text, 60, false},
+                 FieldDef{QStringLiteral("Starts"), FieldType::DateTime, 0, false},
+                 FieldDef{QStringLiteral("Ends"), FieldType::DateTime, 0, false},
+                 FieldDef{QStringLiteral("Place"), FieldType::Text, 40, false},
+                 FieldDef{QStringLiteral("Minutes"), FieldType::Integer, 0, false},
+                 FieldDef{QStringLiteral("Day"), FieldType::Date, 0, false}},
+                {dbengine::IndexDef{QString(), {QStringLiteral("Id")}, true, true, false, false},
+                 dbengine::IndexDef{QStringLiteral("ByDay"), {QStringLiteral("Day"), QStringLiteral("Starts")}}}};
     }
 
     static scheduler::EventFieldMapping mapping()
@@ -77,7 +75,7 @@ public:
         return {cursor->value(QStringLiteral("Starts")).toDateTime(), cursor->value(QStringLiteral("Ends")).toDateTime()};
     }
 
-    dbengine::Database &database() { return m_db; }
+    dbengine::Database &database() { return m_scratch.db(); }
 
     // Declared after the database so that it is closed first.
     std::unique_ptr<dbengine::Cursor> cursor;

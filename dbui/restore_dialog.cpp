@@ -1,4 +1,4 @@
-#include "database/db_restore.h"
+#include "dbui/restore_dialog.h"
 
 #include "foundation/common_vars.h"
 

@@ -1,7 +1,8 @@
-#include "db_fixture.h"
+#include "tests/shared/db_fixture.h"
 
 #include "database/schema_export.h"
 #include "database/table_definitions.h"
+#include "dbui/message_prompts.h"
 #include "foundation/clock.h"
 #include "foundation/common_vars.h"
 #include "foundation/config.h"
@@ -48,6 +49,7 @@ void DbFixture::setUp()
         messages << text;
         return !answers.isEmpty() && answers.takeFirst();
     });
+    SetOperationPrompts(MessageServiceOperationPrompts());
     OpenLog();
 }
 
@@ -55,6 +57,7 @@ void DbFixture::tearDown()
 {
     CloseLog();
     Messages::setAnswerer({});
+    SetOperationPrompts({});
     Clock::setFixedNow(std::nullopt);
     TableList().clear();
 }

@@ -1,4 +1,4 @@
-#include "database/db_backup.h"
+#include "dbutil/backup_dialog.h"
 
 #include "foundation/clock.h"
 #include "foundation/common_vars.h"
