@@ -291,7 +291,7 @@ void CalendarPanel::deleteGameUnderMouse()
 void CalendarPanel::showContextMenu(const scheduler::HitResult &hit, const QPoint &globalPos)
 {
     for (QAction *onEvent : {m_actions.CalendarGameEdit, m_actions.CalendarGameDelete, m_actions.CalendarGameDuplicate})
-        EnableByRule(onEvent, hit.isEvent());
+        onEvent->setEnabled(hit.isEvent());
     m_menu->popup(globalPos);
 }
 

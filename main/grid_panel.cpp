@@ -1,6 +1,5 @@
 #include "main/grid_panel.h"
 
-#include "main/main_actions.h"
 #include "platform/dbengine/cursor.h"
 #include "platform/grid/grid_view.h"
 
@@ -89,8 +88,8 @@ void GridPanel::updateRecordActions()
     const dbengine::Cursor *cursor = m_grid->dataCursor();
     const bool named = cursor && cursor->isOpen() && (cursor->isEditing() || !cursor->isEmpty())
         && !cursor->value(m_namingField).toString().trimmed().isEmpty();
-    EnableByRule(m_actions.editRecord, named);
-    EnableByRule(m_actions.deleteRecord, named);
+    m_actions.editRecord->setEnabled(named);
+    m_actions.deleteRecord->setEnabled(named);
 }
 
 void GridPanel::updateGroupButtons()

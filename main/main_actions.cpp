@@ -6,8 +6,6 @@ namespace zul {
 
 namespace {
 
-const char kUnavailable[] = "zulAwaitingWindow";
-
 QAction *action(QObject *owner, const char *name, const QString &caption, const QString &hint = {})
 {
     auto *created = new QAction(caption, owner);
@@ -82,28 +80,7 @@ MainActions CreateMainActions(QObject *owner, int currentYear)
                                QStringLiteral("Check for program updates over the Internet"));
     a.HelpMSWHome = action(owner, "HelpMSWHome", QStringLiteral("&Quillmoor on the Web"),
                            QStringLiteral("Connect to the Quillmoor website"));
-
-    for (QAction *waiting : a.awaitingWindows()) {
-        waiting->setProperty(kUnavailable, true);
-        waiting->setEnabled(false);
-    }
     return a;
-}
-
-QList<QAction *> MainActions::awaitingWindows() const
-{
-    // Every window exists now.
-    return {};
-}
-
-bool IsActionAvailable(const QAction *action)
-{
-    return !action->property(kUnavailable).toBool();
-}
-
-void EnableByRule(QAction *action, bool enabled)
-{
-    action->setEnabled(enabled && IsActionAvailable(action));
 }
 
 } // namespace zul

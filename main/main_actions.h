@@ -54,19 +54,10 @@ struct MainActions
     QAction *HelpSendEmailToSupport;
     QAction *CheckForUpdates;
     QAction *HelpMSWHome;
-
-    // The actions whose windows a later version of the program brings: they
-    // are shown and stay disabled.
-    QList<QAction *> awaitingWindows() const;
 };
 
 // Creates the actions, owned by `owner`; the two current-year captions name
 // the year.
 MainActions CreateMainActions(QObject *owner, int currentYear);
-
-// Whether an action may ever be enabled (its window exists).
-bool IsActionAvailable(const QAction *action);
-// Enables an available action by a rule; an unavailable one stays disabled.
-void EnableByRule(QAction *action, bool enabled);
 
 } // namespace zul
