@@ -23,7 +23,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimeEdit>
-#include <QToolButton>
 
 using namespace zul;
 using scheduler::Arrangement;
