@@ -57,7 +57,7 @@ MainActions CreateMainActions(QObject *owner, int currentYear)
     a.Print = action(owner, "Print", QStringLiteral("Print..."), QStringLiteral("View a list of all available reports"));
     a.PrintView = action(owner, "PrintView", QStringLiteral("Print"), QStringLiteral("Print the current view"));
     a.PrintSetup = action(owner, "PrintSetup", QStringLiteral("Print S&etup..."));
-    a.ScheduleExport = action(owner, "ScheduleExport", QStringLiteral("E&xport Schedule..."),
+    a.ScheduleExport = action(owner, "ScheduleExport", QStringLiteral("Export &Schedule..."),
                               QStringLiteral("Write your games to a calendar file for calendar programs and phones"));
     a.Exit = action(owner, "Exit", QStringLiteral("E&xit"));
     a.ConfigPreferences = action(owner, "ConfigPreferences", QStringLiteral("&Preferences"),

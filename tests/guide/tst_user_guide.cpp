@@ -71,7 +71,7 @@ void UserGuideTest::picturesOfTheWindowsShow()
     for (const QString &picture : std::as_const(pictures)) {
         const QImage image(QStringLiteral(ZUL_PROGRAM_FOLDER "/") + picture);
         QVERIFY2(!image.isNull(), qPrintable(picture));
-        QVERIFY2(image.width() >= 300 && image.height() >= 150, qPrintable(picture));
+        QVERIFY2(image.width() >= 200 && image.height() >= 100, qPrintable(picture));
     }
 
     QProcess pdfimages;

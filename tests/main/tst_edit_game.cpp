@@ -188,14 +188,14 @@ void TestEditGame::newGameIsSavedWithItsDerivedFields()
         QCOMPARE(editor->pages->count(), 4);
         QCOMPARE(editor->pages->tabText(3), QStringLiteral("Notes"));
         QCOMPARE(editor->okButton()->text(), QStringLiteral("&Save"));
+        QVERIFY(editor->focusWidget() == editor->edtGameDate);
+        QCOMPARE(editor->edtGameTime->text(), DisplayFormats::formatShortTime(QTime(23, 30)).toUpper());
         // A game not written yet has nothing to print.
         QTest::mouseClick(editor->btnPrint, Qt::LeftButton);
         QCOMPARE(m_fixture->messages.last(),
                  qMakePair(MessageKind::Warning, QStringLiteral("You must populate all required fields and save this "
                                                                 "game before you can print.")));
         QCOMPARE(editor->cursor().state(), Cursor::State::Insert);
-        QVERIFY(editor->focusWidget() == editor->edtGameDate);
-        QCOMPARE(editor->edtGameTime->text(), DisplayFormats::formatShortTime(QTime(23, 30)).toUpper());
         QVERIFY(!editor->okButton()->isEnabled());
         choose(editor->cboLocation, QStringLiteral("Riverside Park"));
         QVERIFY(!editor->okButton()->isEnabled());
