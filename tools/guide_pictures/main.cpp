@@ -116,6 +116,12 @@ int main(int argc, char *argv[])
     QDir(folder).removeRecursively();
     QDir().mkpath(folder + QStringLiteral("settings"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder + QStringLiteral("settings")));
+    // The made-up user's home as the windows name it, so that no path of
+    // the machine that builds shows in a picture; whatever is written goes
+    // to the scratch folder.
+    qputenv("HOME", "/home/jordan");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(folder + QStringLiteral("cache")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder + QStringLiteral("data")));
 
     Application app(argc, argv);
     CreateInstanceLock(QStringLiteral("zul_guide_pictures"));
