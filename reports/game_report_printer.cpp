@@ -287,9 +287,11 @@ void GameReportPrinter::RunReportQuery(const QString &sql, const QString &label,
     WriteLog(QStringLiteral("Located %1 records in %2").arg(m_query->isOpen() ? m_query->recordCount() : 0).arg(label));
 }
 
-void GameReportPrinter::printExpensesHeading(ReportCanvas &canvas)
+// A section's heading ("Expenses:", "Sanctions:") over a rule; printed
+// again at the top of each page the section continues on.
+void GameReportPrinter::printSectionHeading(ReportCanvas &canvas, const QString &heading)
 {
-    printBold(canvas, QStringLiteral("Expenses:"), m_area.left);
+    printBold(canvas, heading, m_area.left);
     canvas.newLine();
     DrawRule(canvas, m_area.left, canvas.lineTop(), m_area.right - m_area.marginRight, canvas.lineTop());
 }
@@ -307,7 +309,7 @@ void GameReportPrinter::PrintGameExpenses(ReportCanvas &canvas)
     const double x2 = L + labelWidth;
     const double x3 = x2 + dateWidth + 0.25 > m_area.third() ? x2 + 0.5 : m_area.third();
     const double x4 = x3 + labelWidth;
-    printExpensesHeading(canvas);
+    printSectionHeading(canvas, QStringLiteral("Expenses:"));
 
     TSumReal amounts, reimbursedAmounts, otherAmounts, miles, reimbursedMiles, otherMiles;
     const QueryRecord record(*m_query, m_queryTable);
@@ -315,7 +317,7 @@ void GameReportPrinter::PrintGameExpenses(ReportCanvas &canvas)
     for (m_query->first(); !m_query->eof(); m_query->next()) {
         if (canvas.linesLeft() - ReservedLines < EntryLines) {
             canvas.newPage();
-            printExpensesHeading(canvas);
+            printSectionHeading(canvas, QStringLiteral("Expenses:"));
         }
         const bool mileage = FieldValue(record, QStringLiteral("IsMileageExpense"), log).toBool();
         const bool reimbursed = FieldValue(record, QStringLiteral("isReimbursed"), log).toBool();
@@ -364,13 +366,6 @@ void GameReportPrinter::PrintGameExpenses(ReportCanvas &canvas)
     EnsureLines(canvas, 1);
 }
 
-void GameReportPrinter::printSanctionsHeading(ReportCanvas &canvas)
-{
-    printBold(canvas, QStringLiteral("Sanctions:"), m_area.left);
-    canvas.newLine();
-    DrawRule(canvas, m_area.left, canvas.lineTop(), m_area.right - m_area.marginRight, canvas.lineTop());
-}
-
 void GameReportPrinter::PrintGameSanctions(ReportCanvas &canvas)
 {
     if (!m_query->isOpen() || m_query->isEmpty())
@@ -384,7 +379,7 @@ void GameReportPrinter::PrintGameSanctions(ReportCanvas &canvas)
     const double x2 = L + labelWidth;
     const double x3 = m_area.mid();
     const double x4 = x3 + labelWidth;
-    printSanctionsHeading(canvas);
+    printSectionHeading(canvas, QStringLiteral("Sanctions:"));
     const QueryRecord record(*m_query, m_queryTable);
     const FieldReadLog log = queryLog(QStringLiteral("Sanctions"));
     const auto pair = [&](const char *label, const char *field, double labelX, double valueX) {
@@ -394,7 +389,7 @@ void GameReportPrinter::PrintGameSanctions(ReportCanvas &canvas)
     for (m_query->first(); !m_query->eof(); m_query->next()) {
         if (canvas.linesLeft() - ReservedLines < EntryLines) {
             canvas.newPage();
-            printSanctionsHeading(canvas);
+            printSectionHeading(canvas, QStringLiteral("Sanctions:"));
         }
         pair("Period:", "Period", x1, x2);
         pair("Time:", "Time", x3, x4);

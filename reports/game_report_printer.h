@@ -98,8 +98,7 @@ private:
     void runDetailJob(ReportScope scope, const GameDetailOptions &details, QWidget *parent);
     void PrintGameExpenses(ReportCanvas &canvas);
     void PrintGameSanctions(ReportCanvas &canvas);
-    void printExpensesHeading(ReportCanvas &canvas);
-    void printSanctionsHeading(ReportCanvas &canvas);
+    void printSectionHeading(ReportCanvas &canvas, const QString &heading);
     void PrintListingHeader(ReportCanvas &canvas);
     void addToSummary(qint32 gameKey);
     // The sum, or nothing when the query fails or sums no row (logged).

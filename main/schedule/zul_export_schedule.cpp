@@ -26,9 +26,10 @@ namespace {
 
 const QString kSuffix = QStringLiteral(".ics");
 
-QString DefaultFile()
+// The kept file when there is one, else a file among the user's documents.
+QString DefaultFile(const std::optional<KeptScheduleFile> &kept)
 {
-    if (const auto kept = KeptScheduleFile::load())
+    if (kept)
         return kept->path;
     return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
         .filePath(QStringLiteral("Whistlebook games.ics"));
@@ -63,7 +64,8 @@ TfrmExportSchedule::TfrmExportSchedule(TDataMod &dataModule, ScheduleFileKeeper 
     rbCurrentView->setEnabled(m_currentView.has_value());
     (m_currentView ? rbCurrentView : rbFromDate)->setChecked(true);
 
-    edFile = new QLineEdit(DefaultFile());
+    const std::optional<KeptScheduleFile> kept = KeptScheduleFile::load();
+    edFile = new QLineEdit(DefaultFile(kept));
     auto *browse = new QPushButton(QStringLiteral("&Browse..."));
     auto *fileRow = new QHBoxLayout;
     fileRow->addWidget(edFile, 1);
@@ -73,7 +75,7 @@ TfrmExportSchedule::TfrmExportSchedule(TDataMod &dataModule, ScheduleFileKeeper 
 
     cbKeepCurrent = new QCheckBox(QStringLiteral("&Keep this file up to date after every change to a game"));
     cbKeepCurrent->setToolTip(QStringLiteral("A calendar that subscribes to the file then always shows your games"));
-    cbKeepCurrent->setChecked(KeptScheduleFile::load().has_value());
+    cbKeepCurrent->setChecked(kept.has_value());
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(which);
