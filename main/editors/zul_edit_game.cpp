@@ -310,6 +310,9 @@ QWidget *TfrmEditGame::financesPage()
 
 QWidget *TfrmEditGame::sanctionsPage()
 {
+    btnAddSanction->setObjectName(QStringLiteral("btnAddSanction"));
+    btnEditSanction->setObjectName(QStringLiteral("btnEditSanction"));
+    btnRemoveSanction->setObjectName(QStringLiteral("btnRemoveSanction"));
     btnEditSanction->setText(QStringLiteral("Edit"));
     btnEditSanction->setToolTip(QStringLiteral("Edit sanction"));
     btnRemoveSanction->setText(QStringLiteral("Remove"));

@@ -11,11 +11,17 @@
 #include "foundation/application.h"
 #include "foundation/launcher.h"
 #include "foundation/single_instance.h"
+#include "database/table_names.h"
+#include "main/calendar_panel.h"
 #include "main/grid_panel.h"
 #include "main/settings/zul_welcome_wizard.h"
 #include "main/zul_datamodule.h"
 #include "main/zul_main_main.h"
+#include "platform/dbengine/cursor.h"
+#include "platform/dbengine/query.h"
 #include "platform/grid/grid_view.h"
+#include "platform/scheduler/scheduler.h"
+#include "tools/guide_pictures/data_fingerprint.h"
 #include "tools/guide_pictures/window_pictures.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -92,6 +98,71 @@ bool saveWindows(TfrmZULMain &window, guide::WindowPictures &pictures)
     return allShown;
 }
 
+// The current game becomes one with sanctions, so that the sanction editor
+// opens on a sanction of it.
+bool CurrentGameWithSanctions(TfrmZULMain &, TDataMod &data)
+{
+    dbengine::Query sanctioned(data.zulDB);
+    sanctioned.setSql(QStringLiteral("SELECT MIN(GameKey) AS GameKey FROM %1").arg(tables::Sanctions));
+    sanctioned.open();
+    return !sanctioned.isNull(fields::GameKey) && data.LocateGameByKey(sanctioned.value(fields::GameKey).toInt());
+}
+
+// The calendar's commands act on its selected game: the current one.
+bool CurrentGameSelectedOnCalendar(TfrmZULMain &window, TDataMod &data)
+{
+    if (data.tableGames.isEmpty())
+        return false;
+    window.calendarPanel()->calendar()->selectEvent(data.tableGames.value(fields::GameKey));
+    return true;
+}
+
+// The windows that open from inside other windows: the outer one through the
+// main window's command, then each button in the window the one before it
+// opened; the last window is pictured.
+bool saveNestedWindows(TfrmZULMain &window, TDataMod &data, guide::WindowPictures &pictures)
+{
+    const QStringList viaSport{QStringLiteral("btnEdit")};
+    const struct
+    {
+        const char *picture;
+        const char *command;
+        ViewMode view;
+        QStringList buttons;
+        bool (*prepare)(TfrmZULMain &, TDataMod &) = nullptr;
+    } windows[] = {
+        {"sport-new", "ConfigSports", ViewMode::CalendarMonth, {QStringLiteral("btnAdd")}},
+        {"sport", "ConfigSports", ViewMode::CalendarMonth, viaSport},
+        {"position", "ConfigSports", ViewMode::CalendarMonth, viaSport + QStringList{QStringLiteral("btnEditPos")}},
+        {"sanction-type", "ConfigSports", ViewMode::CalendarMonth,
+         viaSport + QStringList{QStringLiteral("btnEditSanction")}},
+        {"pick-org", "ConfigSports", ViewMode::CalendarMonth, viaSport + QStringList{QStringLiteral("btnAddOrg")}},
+        {"pick-assoc", "ConfigSports", ViewMode::CalendarMonth, viaSport + QStringList{QStringLiteral("btnAddAssoc")}},
+        {"organization", "ConfigOptions", ViewMode::CalendarMonth, {QStringLiteral("btnEditOrg")}},
+        {"association", "ConfigOptions", ViewMode::CalendarMonth, {QStringLiteral("btnEditAssoc")}},
+        {"division", "ConfigOptions", ViewMode::CalendarMonth, {QStringLiteral("btnEditDiv")}},
+        {"category", "ConfigOptions", ViewMode::CalendarMonth, {QStringLiteral("btnEditCat")}},
+        {"game-sanction", "GameEdit", ViewMode::AllGames, {QStringLiteral("btnEditSanction")},
+         &CurrentGameWithSanctions},
+        {"duplicate-game", "CalendarGameDuplicate", ViewMode::CalendarMonth, {}, &CurrentGameSelectedOnCalendar},
+    };
+    QTextStream err(stderr);
+    bool allShown = true;
+    for (const auto &entry : windows) {
+        window.SetViewMode(entry.view);
+        auto *command = window.findChild<QAction *>(QString::fromLatin1(entry.command));
+        const bool shown = command && command->isEnabled() && (!entry.prepare || entry.prepare(window, data))
+            && pictures.saveNested(QString::fromLatin1(entry.picture), [command] { command->trigger(); },
+                                   entry.buttons);
+        if (!shown) {
+            err << "zul_guide_pictures: the window " << entry.picture << " (" << entry.command << ", "
+                << entry.buttons.join(QStringLiteral(", ")) << ") did not show\n";
+            allShown = false;
+        }
+    }
+    return allShown;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -134,9 +205,16 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 
     guide::WindowPictures pictures(parser.value(QStringLiteral("out")));
+    const guide::DataFingerprint before = guide::FingerprintOf(data.zulDB);
     saveViews(window, pictures);
-    const bool allShown = saveWindows(window, pictures);
+    const bool windowsShown = saveWindows(window, pictures);
+    const bool nestedShown = saveNestedWindows(window, data, pictures);
     QTextStream(stdout) << "Saved " << pictures.saved().size() << " pictures in "
                         << parser.value(QStringLiteral("out")) << '\n';
-    return allShown ? 0 : 1;
+    // Every window closed as Cancel would: the sample data is as it was.
+    const QStringList changed = guide::ChangedTables(before, guide::FingerprintOf(data.zulDB));
+    if (!changed.isEmpty())
+        QTextStream(stderr) << "zul_guide_pictures: the pictures changed the tables " << changed.join(QStringLiteral(", "))
+                            << '\n';
+    return windowsShown && nestedShown && changed.isEmpty() ? 0 : 1;
 }

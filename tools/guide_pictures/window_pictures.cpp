@@ -3,6 +3,7 @@
 #include "main/kit/page_list.h"
 #include "main/settings/zul_welcome_wizard.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextStream>
 #include <QTimer>
 
 namespace zul::guide {
@@ -24,6 +26,38 @@ void settle()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+}
+
+// Runs `open`, which shows a modal window and returns when it closes. Once
+// that window is the active modal one, `inside` runs with it from its own
+// event loop, and then the window closes as Cancel would. False when no new
+// modal window showed or `inside` failed.
+bool WhileModal(const std::function<void()> &open, const std::function<bool(QWidget *)> &inside)
+{
+    QWidget *const outer = QApplication::activeModalWidget();
+    // Polls from inside the window's own event loop once it runs; a poll
+    // still pending when `open` returns dies with `guard`.
+    const QObject guard;
+    bool done = false;
+    QElapsedTimer waiting;
+    waiting.start();
+    std::function<void()> poll;
+    poll = [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == outer) {
+            if (waiting.elapsed() < kModalWaitMs)
+                QTimer::singleShot(20, &guard, poll);
+            return;
+        }
+        done = inside(modal);
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    };
+    QTimer::singleShot(0, &guard, poll);
+    open();
+    return done;
 }
 
 } // namespace
@@ -55,28 +89,27 @@ void WindowPictures::save(QWidget *window, const QString &name)
 
 bool WindowPictures::saveModal(const QString &name, const std::function<void()> &open)
 {
-    bool shown = false;
-    QElapsedTimer waiting;
-    waiting.start();
-    // Polls from inside the modal window's own event loop once it runs.
-    std::function<void()> poll;
-    poll = [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal) {
-            if (waiting.elapsed() < kModalWaitMs)
-                QTimer::singleShot(20, poll);
-            return;
-        }
-        shown = true;
-        savePages(modal, name);
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-        else
-            modal->close();
+    return saveNested(name, open, {});
+}
+
+bool WindowPictures::saveNested(const QString &name, const std::function<void()> &open, const QStringList &buttons)
+{
+    std::function<bool(QWidget *)> inside = [this, name](QWidget *window) {
+        savePages(window, name);
+        return true;
     };
-    QTimer::singleShot(0, poll);
-    open();
-    return shown;
+    for (auto button = buttons.crbegin(); button != buttons.crend(); ++button) {
+        inside = [objectName = *button, next = std::move(inside)](QWidget *window) {
+            auto *pressed = window->findChild<QAbstractButton *>(objectName);
+            if (!pressed || !pressed->isEnabled()) {
+                QTextStream(stderr) << "zul_guide_pictures: " << window->objectName() << " has no enabled button "
+                                    << objectName << '\n';
+                return false;
+            }
+            return WhileModal([pressed] { pressed->click(); }, next);
+        };
+    }
+    return WhileModal(open, inside);
 }
 
 void WindowPictures::savePages(QWidget *window, const QString &name)

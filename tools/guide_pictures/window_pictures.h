@@ -25,6 +25,14 @@ public:
     // closed as Cancel would. False when no modal window showed.
     bool saveModal(const QString &name, const std::function<void()> &open);
 
+    // Like saveModal for a window that opens only from inside others: while
+    // the window that `open` shows is up, the button named first is pressed
+    // in it, then the next one in the window that opened, and so on; the
+    // last window is pictured page by page. Every window closes as Cancel
+    // would, innermost first. False when a button is missing or disabled, or
+    // a window did not show.
+    bool saveNested(const QString &name, const std::function<void()> &open, const QStringList &buttons);
+
     const QStringList &saved() const { return m_saved; }
 
 private:
