@@ -7,6 +7,7 @@
 #include "database/table_names.h"
 #include "foundation/clock.h"
 #include "foundation/common_vars.h"
+#include "foundation/config.h"
 #include "foundation/settings_key.h"
 #include "foundation/single_instance.h"
 #include "main/calendar_panel.h"
@@ -52,6 +53,8 @@ private slots:
     void sundayFirstWeekPrintsAsOneSundayFirstPage();
     void dayPrintsOneDayWithoutAMessage();
     void reversedRangeIsSwitchedAfterTheMessage();
+    void titleNamesTheUser_data();
+    void titleNamesTheUser();
 };
 
 void TestGameCopyAndCalendarPrint::initTestCase()
@@ -353,6 +356,30 @@ void TestGameCopyAndCalendarPrint::reversedRangeIsSwitchedAfterTheMessage()
     const QString text = pdfText(*printed);
     QVERIFY2(text.contains(QStringLiteral("Monday, December 14, 2026 - Sunday, December 20, 2026")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Monday, December 21, 2026 - Sunday, December 27, 2026")), qPrintable(text));
+}
+
+void TestGameCopyAndCalendarPrint::titleNamesTheUser_data()
+{
+    QTest::addColumn<QString>("userName");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("named") << QStringLiteral("Pat Official") << QStringLiteral("Pat Official - Game Calendar");
+    // No name: no dangling separator before the title.
+    QTest::newRow("empty") << QString() << QStringLiteral("Game Calendar");
+    QTest::newRow("blanks") << QStringLiteral("   ") << QStringLiteral("Game Calendar");
+}
+
+void TestGameCopyAndCalendarPrint::titleNamesTheUser()
+{
+    QFETCH(QString, userName);
+    QFETCH(QString, title);
+    startIn(Arrangement::Week, QDate(2026, 12, 16));
+    useUsFormats();
+    Config().UserName = userName;
+    const std::optional<ReportDocument> printed =
+        printWith([](TfrmPrintRange *dialog) { dialog->accept(); }, QStringLiteral("printed_title"));
+    QVERIFY(printed);
+    const QString text = pdfText(*printed);
+    QVERIFY2(text.startsWith(title + QStringLiteral(" Monday, December 14, 2026")), qPrintable(text));
 }
 
 QTEST_MAIN(TestGameCopyAndCalendarPrint)
