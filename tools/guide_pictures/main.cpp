@@ -1,17 +1,19 @@
 // Pictures of the record keeper's windows for the help file, the user guide
 // and the tutorials: the main window over a made-up official's season, and
 // every window the guide describes, each opened through the main window's
-// own command and pictured page by page.
+// own command (and, for a window that opens from inside another, the
+// buttons that open it) and pictured page by page.
 //
 //   zul_guide_pictures --out DIR --folder SCRATCH
 //
 // Ends with 1 (and names it) when a window did not show, so a broken window
-// never leaves the guide with an old picture.
+// never leaves the guide with an old picture, and when the windows changed
+// the sample data, which every window is to leave as Cancel does.
 
+#include "database/table_names.h"
 #include "foundation/application.h"
 #include "foundation/launcher.h"
 #include "foundation/single_instance.h"
-#include "database/table_names.h"
 #include "main/calendar_panel.h"
 #include "main/grid_panel.h"
 #include "main/settings/zul_welcome_wizard.h"
