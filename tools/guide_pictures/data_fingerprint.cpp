@@ -1,6 +1,7 @@
 #include "tools/guide_pictures/data_fingerprint.h"
 
 #include "platform/dbengine/database.h"
+#include "platform/dbengine/definitions.h"
 #include "platform/dbengine/query.h"
 
 #include <QCryptographicHash>
@@ -31,7 +32,7 @@ DataFingerprint FingerprintOf(dbengine::Database &db)
     DataFingerprint fingerprint;
     for (const QString &table : db.tableNames()) {
         dbengine::Query rows(db);
-        rows.setSql(QStringLiteral("SELECT * FROM %1").arg(table));
+        rows.setSql(QStringLiteral("SELECT * FROM %1").arg(dbengine::QuoteIdentifier(table)));
         rows.open();
         const int fields = int(rows.fieldNames().size());
         QByteArrayList texts;
