@@ -1,6 +1,7 @@
 #include "foundation/application.h"
 
 #include "foundation/look.h"
+#include "foundation/message_boxes.h"
 #include "foundation/messages.h"
 #include "foundation/version.h"
 
@@ -13,6 +14,7 @@ Application::Application(int &argc, char **argv)
 {
     setApplicationVersion(ProgramVersion());
     ApplyLook(*this);
+    InstallMessageBoxes();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

@@ -4,9 +4,10 @@
 
 namespace zul {
 
-// The application object of every program with windows. An exception that
-// escapes an event handler reaches the general error report: its message is
-// shown in an error box and the program goes on.
+// The application object of every program with windows: it applies the look
+// and installs the message service's boxes. An exception that escapes an
+// event handler reaches the general error report: its message is shown in an
+// error box and the program goes on.
 class Application : public QApplication
 {
     Q_OBJECT

@@ -1,10 +1,6 @@
 #include "foundation/messages.h"
 
 #include "foundation/db_log.h"
-#include "foundation/look.h"
-
-#include <QApplication>
-#include <QMessageBox>
 
 namespace zul {
 
@@ -16,19 +12,11 @@ Messages::Answerer &installedAnswerer()
     return answerer;
 }
 
-QString captionOf(MessageKind kind)
+Messages::Presenter &installedPresenter()
 {
-    switch (kind) {
-    case MessageKind::Error: return QStringLiteral("Error");
-    case MessageKind::Warning: return QStringLiteral("Warning");
-    case MessageKind::Information: return QStringLiteral("Information");
-    case MessageKind::Confirmation: return QStringLiteral("Confirm");
-    }
-    return {};
+    static Messages::Presenter presenter;
+    return presenter;
 }
-
-// The icon's size on a message box, before the screen's scaling.
-constexpr int kIconSize = 48;
 
 } // namespace
 
@@ -37,19 +25,18 @@ void Messages::setAnswerer(Answerer answerer)
     installedAnswerer() = std::move(answerer);
 }
 
+void Messages::setPresenter(Presenter presenter)
+{
+    installedPresenter() = std::move(presenter);
+}
+
 bool Messages::show(MessageKind kind, const QString &text, bool yesNo, bool defaultNo)
 {
     if (const auto &answerer = installedAnswerer())
         return answerer(kind, text);
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return false;
-
-    QMessageBox box(QMessageBox::NoIcon, captionOf(kind), text,
-                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, QApplication::activeWindow());
-    box.setIconPixmap(MessageIcon(kind).pixmap(QSize(kIconSize, kIconSize), box.devicePixelRatioF()));
-    box.setDefaultButton(yesNo ? (defaultNo ? QMessageBox::No : QMessageBox::Yes) : QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    return box.exec() == QMessageBox::Yes;
+    if (const auto &presenter = installedPresenter())
+        return presenter(kind, text, yesNo, defaultNo);
+    return false;
 }
 
 bool Messages::showUnlogged(MessageKind kind, const QString &text)

@@ -4,15 +4,15 @@
 
 #include <functional>
 
-class QWidget;
-
 namespace zul {
 
 enum class MessageKind { Error, Warning, Information, Confirmation };
 
 // Every message box of the system goes through here. The text is logged
 // before it is shown. Errors, warnings and information have an OK button;
-// a confirmation asks Yes or No.
+// a confirmation asks Yes or No. The boxes themselves are the presenter's:
+// a program with windows installs one (foundation/message_boxes.h); without
+// it a message is only logged and a confirmation is answered No.
 class Messages
 {
 public:
@@ -34,6 +34,11 @@ public:
     // answerer shows real boxes again.
     using Answerer = std::function<bool(MessageKind kind, const QString &text)>;
     static void setAnswerer(Answerer answerer);
+
+    // Shows one message and gives the answer: true for Yes. yesNo asks Yes
+    // or No instead of showing OK; defaultNo makes No the default button.
+    using Presenter = std::function<bool(MessageKind kind, const QString &text, bool yesNo, bool defaultNo)>;
+    static void setPresenter(Presenter presenter);
 
 private:
     static bool show(MessageKind kind, const QString &text, bool yesNo, bool defaultNo = false);

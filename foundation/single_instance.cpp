@@ -2,14 +2,10 @@
 
 #include "foundation/path_ops.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QStandardPaths>
-#include <QWidget>
 
 #ifdef Q_OS_WIN
 #  include <windows.h>
@@ -49,15 +45,6 @@ QString lockFilePath(const QString &programName)
     return runtimeFolder() + u'/' + safeName(InstanceLockName(programName)) + QStringLiteral(".lock");
 }
 
-QString serverName(const QString &programName)
-{
-#ifdef Q_OS_WIN
-    return safeName(InstanceLockName(programName));
-#else
-    return runtimeFolder() + u'/' + safeName(InstanceLockName(programName)) + QStringLiteral(".sock");
-#endif
-}
-
 struct LockState
 {
     bool first = false;
@@ -73,51 +60,6 @@ LockState &lockState()
 {
     static LockState state;
     return state;
-}
-
-const QByteArray kActivateRequest = QByteArrayLiteral("activate\n");
-
-void bringToFront()
-{
-    QWidget *window = QApplication::activeModalWidget();
-    if (!window)
-        window = QApplication::activeWindow();
-    if (!window) {
-        const auto tops = QApplication::topLevelWidgets();
-        for (QWidget *w : tops) {
-            if (w->isVisible() && w->isWindow()) {
-                window = w;
-                break;
-            }
-        }
-    }
-    if (!window)
-        return;
-    QWidget *top = window->window();
-    if (top->isMinimized())
-        top->showNormal();
-    top->raise();
-    top->activateWindow();
-}
-
-void listenForActivation(const QString &programName)
-{
-    auto *server = new QLocalServer(QCoreApplication::instance());
-    QLocalServer::removeServer(serverName(programName));
-    if (!server->listen(serverName(programName))) {
-        delete server;
-        return;
-    }
-    QObject::connect(server, &QLocalServer::newConnection, server, [server] {
-        while (QLocalSocket *socket = server->nextPendingConnection()) {
-            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
-                if (socket->readAll().contains(kActivateRequest))
-                    bringToFront();
-                socket->disconnectFromServer();
-            });
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    });
 }
 
 } // namespace
@@ -190,22 +132,18 @@ bool IsMainProgramRunning()
     return IsInstanceRunning(QStringLiteral("zul_main"));
 }
 
-void ActivatePreviousInstance()
+QString InstanceProgramName()
 {
-    const QString programName =
-        lockState().programName.isEmpty() ? currentProgramName() : lockState().programName;
-    if (IsFirstInstance()) {
-        listenForActivation(programName);
-        bringToFront();
-        return;
-    }
-    QLocalSocket socket;
-    socket.connectToServer(serverName(programName));
-    if (!socket.waitForConnected(1000))
-        return;
-    socket.write(kActivateRequest);
-    socket.waitForBytesWritten(1000);
-    socket.waitForDisconnected(1000);
+    return lockState().programName.isEmpty() ? currentProgramName() : lockState().programName;
+}
+
+QString ActivationServerName(const QString &programName)
+{
+#ifdef Q_OS_WIN
+    return safeName(InstanceLockName(programName));
+#else
+    return runtimeFolder() + u'/' + safeName(InstanceLockName(programName)) + QStringLiteral(".sock");
+#endif
 }
 
 } // namespace zul

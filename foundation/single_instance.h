@@ -3,8 +3,8 @@
 #include <QString>
 
 // One copy of each program at a time: a named lock held from process start to
-// process end (it dies with its process), and a local socket over which a
-// second copy of the main program asks the first to come forward.
+// process end (it dies with its process). A second copy of the main program
+// asks the first to come forward over a local socket (instance_activation.h).
 namespace zul {
 
 // The lock name of a program: "PREVINST:" followed by its executable's base name.
@@ -24,9 +24,9 @@ bool IsInstanceRunning(const QString &programName);
 // True while the main program runs.
 bool IsMainProgramRunning();
 
-// In the first instance: listens for requests of later copies and brings the
-// program's active window to the front when one arrives. In a later copy:
-// asks the first instance to come forward. Used by the main program only.
-void ActivatePreviousInstance();
+// The program whose lock this process took; its own program before it took one.
+QString InstanceProgramName();
+// The local socket over which later copies of the named program reach the first.
+QString ActivationServerName(const QString &programName);
 
 } // namespace zul

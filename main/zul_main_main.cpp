@@ -6,6 +6,7 @@
 #include "foundation/common_vars.h"
 #include "foundation/config.h"
 #include "foundation/db_log.h"
+#include "foundation/instance_activation.h"
 #include "foundation/messages.h"
 #include "foundation/single_instance.h"
 #include "main/calendar_panel.h"

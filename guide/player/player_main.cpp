@@ -1,6 +1,7 @@
+#include "foundation/message_boxes.h"
+#include "foundation/messages.h"
 #include "guide/player/tutorial_script.h"
 #include "guide/player/tutorial_window.h"
-#include "foundation/messages.h"
 
 #include <QApplication>
 #include <QFile>
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Whistlebook Tutorial"));
+    zul::InstallMessageBoxes();
 
     QFile page(QStringLiteral(":/tutorial/script.html"));
     const std::optional<zul::tutorial::TutorialScript> script =

@@ -8,6 +8,7 @@
 #include "main/lookup_query.h"
 #include "main/zul_datamodule.h"
 #include "platform/dbengine/cursor.h"
+#include "platform/dbengine/definitions.h"
 #include "platform/dbengine/engine_error.h"
 #include "platform/dbengine/query.h"
 
@@ -104,7 +105,9 @@ void UnlinkFromSport(TDataMod &data, const LinkKind &kind, const QString &name)
 
     dbengine::Query record(data.zulDB);
     LogStatements(record);
-    record.setSql(QStringLiteral("SELECT r.%1 FROM %2 r WHERE r.%3 = :Name").arg(kind.keyField, kind.table, kind.nameField));
+    record.setSql(QStringLiteral("SELECT r.%1 FROM %2 r WHERE r.%3 = :Name")
+                      .arg(dbengine::QuoteIdentifier(kind.keyField), dbengine::QuoteIdentifier(kind.table),
+                           dbengine::QuoteIdentifier(kind.nameField)));
     record.bindValue(QStringLiteral("Name"), name);
     record.open();
     if (record.recordCount() != 1) {
@@ -117,7 +120,7 @@ void UnlinkFromSport(TDataMod &data, const LinkKind &kind, const QString &name)
     dbengine::Query link(data.zulDB);
     LogStatements(link);
     link.setSql(QStringLiteral("SELECT l.Key FROM %1 l WHERE l.SportKey = :SportKey AND l.%2 = :LinkedKey")
-                    .arg(kind.linkTable, kind.keyField));
+                    .arg(dbengine::QuoteIdentifier(kind.linkTable), dbengine::QuoteIdentifier(kind.keyField)));
     link.bindValue(fields::SportKey, data.tableSports.value(fields::SportKey));
     link.bindValue(QStringLiteral("LinkedKey"), key);
     link.open();

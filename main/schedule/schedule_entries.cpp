@@ -2,6 +2,7 @@
 
 #include "database/table_names.h"
 #include "main/zul_datamodule.h"
+#include "platform/dbengine/definitions.h"
 #include "platform/dbengine/query.h"
 
 #include <QLocale>
@@ -13,7 +14,7 @@ namespace {
 // A game with its venue's address.
 QString ScheduleSql(const ScheduleScope &scope)
 {
-    QString games = QStringLiteral("SELECT * FROM %1").arg(tables::Games);
+    QString games = QStringLiteral("SELECT * FROM %1").arg(dbengine::QuoteIdentifier(tables::Games));
     if (scope.from)
         games += QStringLiteral(" WHERE GameDate >= :scheduleFrom");
     return QStringLiteral("SELECT g.%1 AS GameKey, g.StartTime, g.EndTime, g.Description, g.Location, g.Sport, "
@@ -21,7 +22,7 @@ QString ScheduleSql(const ScheduleScope &scope)
                           "l.Address1, l.Address2, l.City, l.State, l.PostalCode "
                           "FROM (%2) g LEFT JOIN %3 l ON l.Location = g.Location "
                           "ORDER BY g.GameDate, g.GameTime, g.%1")
-        .arg(fields::GameKey, games, tables::Locations);
+        .arg(dbengine::QuoteIdentifier(fields::GameKey), games, dbengine::QuoteIdentifier(tables::Locations));
 }
 
 QString JoinFilled(const QStringList &parts, const QString &separator)

@@ -3,6 +3,7 @@
 #include "foundation/common_vars.h"
 #include "foundation/db_log.h"
 #include "foundation/settings_key.h"
+#include "platform/dbengine/engine_error.h"
 #include "platform/dbengine/query.h"
 #include "platform/grid/filter_list.h"
 #include "platform/grid/grid_bars.h"
@@ -123,6 +124,7 @@ private slots:
     void focusingARowMovesTheCursor();
     void filteredKeysIgnoreGrouping();
     void theGridFollowsTheCursor();
+    void theGridStillFollowsAfterAFailedLocate();
     void postedRecordShowsAndDeletedGoes();
     void selectedRowsInDisplayOrder();
     void resetViewRemovesSortFilterAndGrouping();
@@ -430,6 +432,27 @@ void TestGridView::theGridFollowsTheCursor()
     QCOMPARE(m_grid->selectedRows().size(), 1);
     m_grid->setSortOrder({{QStringLiteral("Name"), false}});
     QCOMPARE(m_grid->focusedRow().key.toInt(), 4);
+}
+
+// Focusing a row locates it in the cursor; when the table has gone behind
+// the cursor's back the engine's error reaches the caller, and once the table
+// is back the grid follows the cursor again as before.
+void TestGridView::theGridStillFollowsAfterAFailedLocate()
+{
+    const QList<GridRow> rows = m_grid->shownRows();
+    QCOMPARE(m_grid->focusedRow().key.toInt(), 1);
+    dbengine::Query rename(m_fixture->db);
+    rename.setSql(QStringLiteral("ALTER TABLE zul_items RENAME TO zul_items_away"));
+    rename.execute();
+    QVERIFY_THROWS_EXCEPTION(dbengine::EngineError, m_grid->focusRow(rows.at(2)));
+    rename.setSql(QStringLiteral("ALTER TABLE zul_items_away RENAME TO zul_items"));
+    rename.execute();
+    QCOMPARE(m_fixture->cursor->value(QStringLiteral("Key")).toInt(), 1);
+
+    QVERIFY(m_fixture->cursor->locate(QStringLiteral("Key"), 4));
+    QCOMPARE(m_grid->focusedRow().key.toInt(), 4);
+    QVERIFY(m_grid->focusRow(rows.at(1)));
+    QCOMPARE(m_fixture->cursor->value(QStringLiteral("Key")).toInt(), 2);
 }
 
 void TestGridView::postedRecordShowsAndDeletedGoes()
