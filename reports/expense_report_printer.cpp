@@ -304,6 +304,9 @@ void ExpenseReportPrinter::PrintListingEntry(ReportCanvas &canvas)
 void ExpenseReportPrinter::PrintListingTotals(ReportCanvas &canvas)
 {
     const double L = m_area.left;
+    // The blank line and the four totals stay together on a page; after a
+    // full page of entries they would otherwise run off its bottom.
+    EnsureLines(canvas, 5);
     canvas.newLine();
     const QStringList totals{
         QStringLiteral("Expenses: %1 totaling %2").arg(m_sums.amounts.Count()).arg(m_sums.amounts.AsCurrencyText()),
