@@ -156,8 +156,8 @@ void LocationReportPrinter::PrintLocationDetail(ReportCanvas &canvas, const Loca
         const QString url = locationRaw(QStringLiteral("MapURL"));
         if (!url.isEmpty()) {
             canvas.newLine();
-            printBold(canvas, QStringLiteral("Map URL:"), L);
-            printValueLine(canvas, url, indent);
+            // A long address wraps within the page instead of running off it.
+            PrintMemoField(canvas, m_area, url, QStringLiteral("Map URL:"), indent, true, true);
         }
     }
     if (details.contacts)

@@ -103,6 +103,7 @@ private slots:
     void unexpectedOptionsAreReported();
     void contactsBesideTheirPhonesOnlyWhenThePhonesFit_data();
     void contactsBesideTheirPhonesOnlyWhenThePhonesFit();
+    void longMapAddressWrapsWithinThePage();
     void simpleListingShowsContactsOfTheLastDetailsAnswer();
     void cancelledDetailsPrintNothing();
 
@@ -463,6 +464,36 @@ void TestExpenseLocationReportWindow::contactsBesideTheirPhonesOnlyWhenThePhones
         QCOMPARE(primaryPhone->text.anchor, primary->text.anchor);
         QCOMPARE(fax->text.anchor, primary->text.anchor);
     }
+}
+
+void TestExpenseLocationReportWindow::longMapAddressWrapsWithinThePage()
+{
+    QTemporaryDir folder;
+    const auto database = test::OpenDataModelDatabase(folder.path());
+    const QString url = QStringLiteral("https://maps.example.com/search?query=") + QString(215, u'x');
+    test::InsertRow(*database,
+                    QStringLiteral("INSERT INTO zul_locations (Location, City, State, Country, MapURL, Notes) VALUES "
+                                   "('Arena', 'Lakeview', 'OH', 'US', :url, 'Gate B.')"),
+                    {{QStringLiteral("url"), url}});
+    const auto locations = test::OpenCursor(*database, QStringLiteral("zul_locations"));
+    QVERIFY(PrintCurrentLocationDetail({*locations, m_framework}, nullptr));
+    QString printedUrl;
+    double notesBaseline = 0.0;
+    double lastUrlBaseline = 0.0;
+    int urlLines = 0;
+    for (const PlacedText &placed : placedTexts(m_printed.front())) {
+        const ReportText &text = placed.text;
+        if (url.contains(text.text) && text.text.size() > 10) {
+            printedUrl += text.text;
+            lastUrlBaseline = text.baseline;
+            ++urlLines;
+        }
+        if (text.text == QLatin1String("Gate B."))
+            notesBaseline = text.baseline;
+    }
+    QCOMPARE(printedUrl, url);
+    QVERIFY(urlLines >= 2);
+    QVERIFY(notesBaseline > lastUrlBaseline);
 }
 
 void TestExpenseLocationReportWindow::simpleListingShowsContactsOfTheLastDetailsAnswer()
