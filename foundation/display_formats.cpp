@@ -132,13 +132,17 @@ LocaleFormat LocaleFormat::fromLocale(const QLocale &locale)
     return f;
 }
 
-QString FormatCurrency(double amount, const LocaleFormat &locale)
+QString FormatCurrency(double amount, const LocaleFormat &locale, int decimals)
 {
-    const qint64 cents = std::llround(std::abs(amount) * 100.0);
-    QString whole = QString::number(cents / 100);
+    qint64 scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    const qint64 cents = std::llround(std::abs(amount) * double(scale));
+    QString whole = QString::number(cents / scale);
     for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
         whole.insert(at, locale.groupSeparator);
-    const QString number = whole + locale.decimalSeparator + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+    const QString number =
+        whole + locale.decimalSeparator + QStringLiteral("%1").arg(cents % scale, decimals, 10, QLatin1Char('0'));
     const QString space = locale.currencySpaced ? QStringLiteral("\u00A0") : QString();
     const QString text = locale.currencySymbolAfter ? number + space + locale.currencySymbol
                                                     : locale.currencySymbol + space + number;
@@ -550,9 +554,9 @@ QString DisplayFormats::formatShortTime(const QTime &time)
                           installedLocale());
 }
 
-QString DisplayFormats::formatCurrency(double amount)
+QString DisplayFormats::formatCurrency(double amount, int decimals)
 {
-    return FormatCurrency(amount, installedLocale());
+    return FormatCurrency(amount, installedLocale(), decimals);
 }
 
 namespace {

@@ -55,8 +55,8 @@ QString ToQtDisplayFormat(const QString &pattern);
 QString FormatDateTime(const QString &pattern, const QDateTime &moment, const LocaleFormat &locale);
 
 // A money amount in the regional currency format with two decimals
-// ("$1,234.50", "-$3.00", "1.234,50 €").
-QString FormatCurrency(double amount, const LocaleFormat &locale);
+// ("$1,234.50", "-$3.00", "1.234,50 €"), or as many as asked ("$0.485").
+QString FormatCurrency(double amount, const LocaleFormat &locale, int decimals = 2);
 
 // Reads a date, a time, or a date and a time written in the order of
 // dateFormat; a text with a time only gives that time on 30 Dec 1899.
@@ -78,8 +78,9 @@ public:
 
     static QString formatShortDate(const QDate &date);
     static QString formatShortTime(const QTime &time);
-    // A money amount in the regional currency format, two decimals.
-    static QString formatCurrency(double amount);
+    // A money amount in the regional currency format, two decimals unless
+    // asked for more.
+    static QString formatCurrency(double amount, int decimals = 2);
     // Short date, a space and the regional long time; no time at midnight.
     static QString dateTimeToText(const QDateTime &moment);
     // The same with the regional (not normalised) short date.

@@ -1,7 +1,9 @@
 #include "main/print_links.h"
 
 #include "main/zul_datamodule.h"
+#include "reports/zul_rep_expenses.h"
 #include "reports/zul_rep_game.h"
+#include "reports/zul_rep_locations.h"
 
 namespace zul {
 
@@ -38,6 +40,16 @@ PrintLinks::PrintLinks(grid::GridView &gamesGrid, grid::GridView &expensesGrid, 
 bool PrintCurrentGameDetail(TDataMod &data, QWidget *parent)
 {
     return PrintCurrentGameDetail(GameReportSources{data.zulDB, data.tableGames, data.RvSystem}, parent);
+}
+
+bool PrintCurrentExpenseDetail(TDataMod &data, QWidget *parent)
+{
+    return PrintCurrentExpenseDetail(ExpenseReportSources{data.tableExpenses, data.RvSystem}, parent);
+}
+
+bool PrintCurrentLocationDetail(TDataMod &data, QWidget *parent)
+{
+    return PrintCurrentLocationDetail(LocationReportSources{data.tableLocations, data.RvSystem}, parent);
 }
 
 } // namespace zul

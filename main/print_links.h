@@ -24,5 +24,12 @@ public:
 // editor's print button once the editor has written the game. False when the
 // user cancelled or the output failed.
 bool PrintCurrentGameDetail(TDataMod &data, QWidget *parent);
+// The detailed report of the expenses cursor's current record as the
+// expense editor shows it. False when the output failed.
+bool PrintCurrentExpenseDetail(TDataMod &data, QWidget *parent);
+// The detailed report of the locations cursor's current record, once the
+// location editor has written it. False when the user cancelled or the
+// output failed.
+bool PrintCurrentLocationDetail(TDataMod &data, QWidget *parent);
 
 } // namespace zul

@@ -32,8 +32,9 @@
 #include "main/zul_datamodule.h"
 #include "platform/grid/grid_view.h"
 #include "platform/scheduler/scheduler.h"
-#include "reports/current_view_print.h"
+#include "reports/zul_rep_expenses.h"
 #include "reports/zul_rep_game.h"
+#include "reports/zul_rep_locations.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -544,11 +545,13 @@ void TfrmZULMain::PrintExecute()
                             &m_printLinks->games, this);
         window.exec();
     } else if (IsExpensesView(m_currentView)) {
-        // Until the expense and location report windows exist, these views
-        // print what those windows offer as their current view.
-        PrintCurrentView(m_printLinks->expenses, ExpensesLinkKey(), QStringLiteral(" - Expenses"), this);
+        TfrmRepExpenses window({m_data.tableExpenses, m_data.RvSystem, m_expensesPanel->grid()},
+                               &m_printLinks->expenses, this);
+        window.exec();
     } else if (m_currentView == ViewMode::Locations) {
-        PrintCurrentView(m_printLinks->locations, LocationsLinkKey(), QStringLiteral(" - Locations"), this);
+        TfrmRepLocations window({m_data.tableLocations, m_data.RvSystem, m_locationsPanel->grid()},
+                                &m_printLinks->locations, this);
+        window.exec();
     } else {
         Messages::error(QStringLiteral("Invalid report option. Please notify Quillmoor product support."));
     }

@@ -45,4 +45,18 @@ bool ResetViewForAllRecords(grid::GridView &grid, const QString &question)
     return true;
 }
 
+ScopedViewFilter::ScopedViewFilter(grid::GridView &grid, const QList<grid::FilterCondition> &conditions)
+    : m_grid(grid)
+{
+    grid::GridFilter filter;
+    filter.conditions = conditions;
+    filter.active = true;
+    m_grid.setFilter(filter);
+}
+
+ScopedViewFilter::~ScopedViewFilter()
+{
+    m_grid.clearFilter();
+}
+
 } // namespace zul

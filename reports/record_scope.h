@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/grid/grid_types.h"
+
 #include <QString>
 
 #include <functional>
@@ -35,5 +37,20 @@ int WalkScope(grid::GridView &grid, ReportScope scope, const ScopeMessages &mess
 // (sorting, filter and grouping removed) once the user agrees to `question`,
 // whose %1 stands for two line breaks. False when the user declines.
 bool ResetViewForAllRecords(grid::GridView &grid, const QString &question);
+
+// Replaces the view's filter conditions by the given ones, switched on, for
+// as long as it lives (a report over a date range or a year); the view is
+// left without conditions afterwards.
+class ScopedViewFilter
+{
+public:
+    ScopedViewFilter(grid::GridView &grid, const QList<grid::FilterCondition> &conditions);
+    ~ScopedViewFilter();
+    ScopedViewFilter(const ScopedViewFilter &) = delete;
+    ScopedViewFilter &operator=(const ScopedViewFilter &) = delete;
+
+private:
+    grid::GridView &m_grid;
+};
 
 } // namespace zul

@@ -4,6 +4,7 @@
 #include "foundation/config.h"
 #include "foundation/display_formats.h"
 #include "reports/zul_rep_games_pick_detail.h"
+#include "reports/zul_rep_location_pick_detail.h"
 
 #include <algorithm>
 
@@ -39,6 +40,7 @@ void drawLine(ReportCanvas &canvas, double width, double x1, double y1, double x
 ReportFramework::ReportFramework()
     : m_output([](ReportSystem &system, QWidget *parent) { return system.execute(parent); })
     , m_gameDetails([](QWidget *parent) { return TfrmGameDetails::Ask(parent); })
+    , m_locationDetails([](QWidget *parent) { return TfrmLocationDetails::Ask(parent); })
 {
 }
 
@@ -65,6 +67,14 @@ std::optional<GameDetailOptions> ReportFramework::askGameDetails(QWidget *parent
     const std::optional<GameDetailOptions> chosen = m_gameDetails(parent);
     if (chosen)
         m_lastGameDetails = *chosen;
+    return chosen;
+}
+
+std::optional<LocationDetailOptions> ReportFramework::askLocationDetails(QWidget *parent)
+{
+    const std::optional<LocationDetailOptions> chosen = m_locationDetails(parent);
+    if (chosen)
+        m_lastLocationDetails = *chosen;
     return chosen;
 }
 

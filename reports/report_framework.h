@@ -35,6 +35,15 @@ struct GameDetailOptions
     bool notes = true;
 };
 
+// The flags of the location details picker, in the order of its items.
+struct LocationDetailOptions
+{
+    bool address = true;
+    bool contacts = true;
+    bool directions = true;
+    bool notes = true;
+};
+
 // The program's report system: the page set-up, header and footer that
 // every report shares, the fonts of the configuration, the printer of the
 // run and the destination a job goes to.
@@ -47,6 +56,8 @@ public:
     using Output = std::function<bool(ReportSystem &system, QWidget *parent)>;
     // Asks which details a game report includes; nothing when cancelled.
     using GameDetailsQuestion = std::function<std::optional<GameDetailOptions>(QWidget *parent)>;
+    // Asks which details a location report includes; nothing when cancelled.
+    using LocationDetailsQuestion = std::function<std::optional<LocationDetailOptions>(QWidget *parent)>;
 
     ReportFramework();
 
@@ -54,6 +65,7 @@ public:
     QPrinter *printer() const { return m_printer; }
     void setOutput(Output output) { m_output = std::move(output); }
     void setGameDetailsQuestion(GameDetailsQuestion question) { m_gameDetails = std::move(question); }
+    void setLocationDetailsQuestion(LocationDetailsQuestion question) { m_locationDetails = std::move(question); }
     // The paper orientation of the jobs that follow.
     void setOrientation(QPageLayout::Orientation orientation) { m_orientation = orientation; }
     QPageLayout::Orientation orientation() const { return m_orientation; }
@@ -68,6 +80,10 @@ public:
     // rest of the run.
     std::optional<GameDetailOptions> askGameDetails(QWidget *parent);
     GameDetailOptions lastGameDetails() const { return m_lastGameDetails; }
+    // The same for the location details picker; nothing is chosen before
+    // its first answer.
+    std::optional<LocationDetailOptions> askLocationDetails(QWidget *parent);
+    LocationDetailOptions lastLocationDetails() const { return m_lastLocationDetails; }
 
     // The page set-up of each job: every margin the larger of half an inch
     // and the printer's border on its side; L and R are captured.
@@ -91,6 +107,8 @@ private:
     Output m_output;
     GameDetailsQuestion m_gameDetails;
     GameDetailOptions m_lastGameDetails;
+    LocationDetailsQuestion m_locationDetails;
+    LocationDetailOptions m_lastLocationDetails{false, false, false, false};
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
 };
 

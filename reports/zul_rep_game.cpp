@@ -1,5 +1,6 @@
 #include "reports/zul_rep_game.h"
 
+#include "database/table_names.h"
 #include "foundation/common_vars.h"
 #include "foundation/messages.h"
 #include "platform/grid/grid_view.h"
@@ -75,27 +76,12 @@ void runType(GameReportPrinter &printer, ReportScope scope, const GameReportRequ
     }
 }
 
-// Shows the games of a date range in the view while a report runs; the view
-// is left without conditions afterwards.
-class DateRangeFilter
+// The games of a date range, both ends included.
+QList<grid::FilterCondition> gameDateRange(const QDate &start, const QDate &end)
 {
-public:
-    DateRangeFilter(grid::GridView &grid, const QDate &start, const QDate &end)
-        : m_grid(grid)
-    {
-        grid::GridFilter filter;
-        filter.conditions = {{QStringLiteral("GameDate"), grid::FilterOperator::GreaterOrEqual, start, {}, {}},
-                             {QStringLiteral("GameDate"), grid::FilterOperator::LessOrEqual, end, {}, {}}};
-        filter.active = true;
-        m_grid.setFilter(filter);
-    }
-    ~DateRangeFilter() { m_grid.clearFilter(); }
-    DateRangeFilter(const DateRangeFilter &) = delete;
-    DateRangeFilter &operator=(const DateRangeFilter &) = delete;
-
-private:
-    grid::GridView &m_grid;
-};
+    return {{fields::GameDate, grid::FilterOperator::GreaterOrEqual, start, {}, {}},
+            {fields::GameDate, grid::FilterOperator::LessOrEqual, end, {}, {}}};
+}
 
 } // namespace
 
@@ -120,7 +106,7 @@ void RunGameReport(GameReportPrinter &printer, grid::GridView &grid, grid::GridP
             Messages::information(QStringLiteral("Range End Date cannot be before Range Start Date. Swaping dates."));
             std::swap(start, end);
         }
-        const DateRangeFilter filter(grid, start, end);
+        const ScopedViewFilter filter(grid, gameDateRange(start, end));
         runType(printer, ReportScope::rsVisible, request, parent);
         return;
     }
@@ -129,7 +115,7 @@ void RunGameReport(GameReportPrinter &printer, grid::GridView &grid, grid::GridP
         return;
     case int(GameScope::TaxSummary): {
         const int year = request.rangeStart.year();
-        const DateRangeFilter filter(grid, QDate(year, 1, 1), QDate(year, 12, 31));
+        const ScopedViewFilter filter(grid, gameDateRange(QDate(year, 1, 1), QDate(year, 12, 31)));
         printer.ListingRequest(ReportScope::rsVisible, true, parent);
         return;
     }

@@ -1,17 +1,9 @@
 #pragma once
 
 #include "reports/details_picker.h"
+#include "reports/report_framework.h"
 
 namespace zul {
-
-// The flags of the location details picker, in the order of its items.
-struct LocationDetailOptions
-{
-    bool address = true;
-    bool contacts = true;
-    bool directions = true;
-    bool notes = true;
-};
 
 // "Location Details": Address, Contacts, Directions and Notes.
 class TfrmLocationDetails : public DetailsPicker

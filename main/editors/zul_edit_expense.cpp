@@ -5,6 +5,7 @@
 #include "foundation/config.h"
 #include "foundation/display_formats.h"
 #include "main/kit/lookup_combo.h"
+#include "main/print_links.h"
 #include "main/zul_datamodule.h"
 #include "platform/dbengine/binding/binding_group.h"
 #include "platform/dbengine/cursor.h"
@@ -111,8 +112,8 @@ TfrmEditExpense::TfrmEditExpense(TDataMod &module, QWidget *parent)
     form->setColumnStretch(1, 1);
     setContent(form);
 
-    btnPrint->setEnabled(false);
     addLeftButton(btnPrint);
+    enableWithOk(btnPrint);
 
     dbengine::BindingGroup &bound = bindings();
     bound.bind(edtExpDate, fields::ExpDate);
@@ -126,6 +127,8 @@ TfrmEditExpense::TfrmEditExpense(TDataMod &module, QWidget *parent)
     cboCategory->bindTo(bound, fields::Category);
     bound.bind(memNotes, QStringLiteral("Notes"));
 
+    // The expense as shown is printed; nothing is written.
+    connect(btnPrint, &QPushButton::clicked, this, [this] { PrintCurrentExpenseDetail(m_data, this); });
     connect(chkMileage, &QCheckBox::clicked, this, &TfrmEditExpense::chkMileageClick);
     connect(&cursor(), &dbengine::Cursor::fieldChanged, this, &TfrmEditExpense::expenseFieldChanged);
     connect(lnkClearSport, &QLabel::linkActivated, this, [this] { cursor().setValue(fields::Sport, QString()); });

@@ -43,8 +43,8 @@ public:
     LookupCombo *cboCategory;
     QLabel *lnkClearCategory;
     QPlainTextEdit *memNotes;
-    // Prints the expense as shown (PrintCurrentExpenseDetail); enabled once
-    // the expense reports exist.
+    // Prints the expense as shown, without writing it
+    // (PrintCurrentExpenseDetail); enabled when OK is.
     QPushButton *btnPrint;
 
 protected:

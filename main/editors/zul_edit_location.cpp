@@ -6,6 +6,7 @@
 #include "main/kit/case_line_edit.h"
 #include "main/kit/country_combo.h"
 #include "main/kit/url_field.h"
+#include "main/print_links.h"
 #include "main/zul_datamodule.h"
 #include "platform/dbengine/binding/binding_group.h"
 #include "platform/dbengine/cursor.h"
@@ -81,6 +82,7 @@ TfrmEditLocation::TfrmEditLocation(TDataMod &module, QWidget *parent)
     , memDirections(memo())
     , memNotes(memo())
     , btnPrint(new QPushButton(QStringLiteral("&Print")))
+    , m_data(module)
 {
     setObjectName(QStringLiteral("frmEditLocation"));
     cboCountry->setEntries(BuiltInCountryCodes());
@@ -92,8 +94,9 @@ TfrmEditLocation::TfrmEditLocation(TDataMod &module, QWidget *parent)
     pages->addTab(memoPage(memDirections), QStringLiteral("Directions"));
     pages->addTab(memoPage(memNotes), QStringLiteral("Notes"));
     setContent(pages);
-    btnPrint->setEnabled(false);
     addLeftButton(btnPrint);
+    enableWithOk(btnPrint);
+    connect(btnPrint, &QPushButton::clicked, this, &TfrmEditLocation::btnPrintClick);
 
     dbengine::BindingGroup &bound = bindings();
     bound.bind(edtName, fields::Location);
@@ -177,6 +180,16 @@ void TfrmEditLocation::showEvent(QShowEvent *event)
     RecordEditor::showEvent(event);
     pages->setCurrentIndex(0);
     edtName->setFocus();
+}
+
+void TfrmEditLocation::btnPrintClick()
+{
+    // The location is written first (a refused write says why and stays
+    // here), printed, and then edited on.
+    if (!postRecord())
+        return;
+    PrintCurrentLocationDetail(m_data, this);
+    cursor().edit();
 }
 
 bool TfrmEditLocation::canAccept() const

@@ -54,8 +54,8 @@ public:
     QLineEdit *edtPhoneAlt;
     QPlainTextEdit *memDirections;
     QPlainTextEdit *memNotes;
-    // Prints the location (PrintCurrentLocationDetail); enabled once the
-    // location reports exist.
+    // Writes the location, prints it (PrintCurrentLocationDetail) and edits
+    // on; enabled when OK is.
     QPushButton *btnPrint;
 
 protected:
@@ -66,6 +66,9 @@ protected:
 private:
     QWidget *detailsPage();
     QWidget *contactsPage();
+    void btnPrintClick();
+
+    TDataMod &m_data;
 };
 
 // New location (the main window's and the game editor's): a new record with

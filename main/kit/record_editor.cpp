@@ -126,9 +126,18 @@ void RecordEditor::captionFollows(QLineEdit *nameBox)
     follow();
 }
 
+void RecordEditor::enableWithOk(QPushButton *button)
+{
+    m_withOk.append(button);
+    button->setEnabled(okButton()->isEnabled());
+}
+
 void RecordEditor::updateAcceptable()
 {
-    okButton()->setEnabled(cursor().isEditing() && canAccept());
+    const bool acceptable = cursor().isEditing() && canAccept();
+    okButton()->setEnabled(acceptable);
+    for (QPushButton *button : std::as_const(m_withOk))
+        button->setEnabled(acceptable);
 }
 
 bool RecordEditor::canAccept() const

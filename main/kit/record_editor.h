@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 
 class QDialogButtonBox;
 class QHBoxLayout;
@@ -68,6 +69,9 @@ public:
     // A button of the window's own at the left end of the bottom row (print).
     void addLeftButton(QPushButton *button);
 
+    // A button enabled exactly when OK is (a print that needs what OK
+    // needs).
+    void enableWithOk(QPushButton *button);
     // Evaluates the OK rule again.
     void updateAcceptable();
 
@@ -110,6 +114,7 @@ private:
     dbengine::BindingGroup *m_bindings;
     QDialogButtonBox *m_buttons;
     QHBoxLayout *m_bottomRow;
+    QList<QPushButton *> m_withOk;
 };
 
 } // namespace zul

@@ -231,23 +231,27 @@ void TestDisplayFormats::currency_data()
 {
     QTest::addColumn<LocaleFormat>("locale");
     QTest::addColumn<double>("amount");
+    QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("expected");
     const LocaleFormat us = usFormat();
     const LocaleFormat german = germanFormat();
-    QTest::newRow("us whole") << us << 25.0 << QStringLiteral("$25.00");
-    QTest::newRow("us rounds half up") << us << 12.3456 << QStringLiteral("$12.35");
-    QTest::newRow("us thousands") << us << 1234567.5 << QStringLiteral("$1,234,567.50");
-    QTest::newRow("us negative") << us << -3.0 << QStringLiteral("-$3.00");
-    QTest::newRow("us tiny negative is zero") << us << -0.001 << QStringLiteral("$0.00");
-    QTest::newRow("german symbol after") << german << 1234.5 << QStringLiteral("1.234,50\u00A0€");
+    QTest::newRow("us whole") << us << 25.0 << 2 << QStringLiteral("$25.00");
+    QTest::newRow("us rounds half up") << us << 12.3456 << 2 << QStringLiteral("$12.35");
+    QTest::newRow("us thousands") << us << 1234567.5 << 2 << QStringLiteral("$1,234,567.50");
+    QTest::newRow("us negative") << us << -3.0 << 2 << QStringLiteral("-$3.00");
+    QTest::newRow("us tiny negative is zero") << us << -0.001 << 2 << QStringLiteral("$0.00");
+    QTest::newRow("german symbol after") << german << 1234.5 << 2 << QStringLiteral("1.234,50\u00A0€");
+    QTest::newRow("us mileage rate to a tenth of a cent") << us << 0.485 << 3 << QStringLiteral("$0.485");
+    QTest::newRow("german three decimals") << german << 1234.5 << 3 << QStringLiteral("1.234,500\u00A0€");
 }
 
 void TestDisplayFormats::currency()
 {
     QFETCH(LocaleFormat, locale);
     QFETCH(double, amount);
+    QFETCH(int, decimals);
     QFETCH(QString, expected);
-    QCOMPARE(FormatCurrency(amount, locale), expected);
+    QCOMPARE(FormatCurrency(amount, locale, decimals), expected);
 }
 
 QTEST_GUILESS_MAIN(TestDisplayFormats)

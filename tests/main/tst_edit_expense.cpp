@@ -11,6 +11,7 @@
 #include "tests/shared/modal.h"
 #include "tests/shared/reference_rows.h"
 #include "tests/shared/test_database.h"
+#include "main/zul_datamodule.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 
@@ -53,6 +55,7 @@ private slots:
     void expenseOfAGameKeepsItsSport();
     void standAloneExpenseChoosesSportAndCategory();
     void dateDecidesTheYear();
+    void printShowsTheExpenseWithoutWritingIt();
 
 private:
     std::unique_ptr<MainFixture> m_fixture;
@@ -125,6 +128,7 @@ void TestEditExpense::amountZeroKeepsOkDisabled()
         QVERIFY(!editor->okButton()->isEnabled());
         retype(editor->edtAmount, QStringLiteral("4"));
         QVERIFY(editor->okButton()->isEnabled());
+        QVERIFY(editor->btnPrint->isEnabled());
         retype(editor->edtAmount, QStringLiteral("0"));
         QVERIFY(!editor->okButton()->isEnabled());
         QVERIFY(!editor->btnPrint->isEnabled());
@@ -194,6 +198,43 @@ void TestEditExpense::dateDecidesTheYear()
     });
     QCOMPARE(ShowNewExpenseEditor(data, nullptr), int(QDialog::Accepted));
     QCOMPARE(m_fixture->count(QStringLiteral("zul_expenses"), QStringLiteral("ExpYear = %1").arg(lastYear.year())), 1);
+}
+
+// Print shows the expense as the window holds it; only OK writes it.
+void TestEditExpense::printShowsTheExpenseWithoutWritingIt()
+{
+    TDataMod &data = m_fixture->openData();
+    Config().DefaultMileageRate = 0.485;
+    Config().DistanceUnit = QStringLiteral("Kilometers");
+    QStringList printed;
+    data.RvSystem.setOutput([&printed](ReportSystem &system, QWidget *) {
+        const ReportDocument document = system.record();
+        for (const ReportPage &page : document.pages) {
+            for (const ReportItem &item : page.items) {
+                if (const auto *text = std::get_if<ReportText>(&item))
+                    printed << text->text;
+            }
+        }
+        return true;
+    });
+    test::whenShown<TfrmEditExpense>([&](TfrmEditExpense *editor) {
+        editor->chkMileage->click();
+        retype(editor->edtMiles, QStringLiteral("40"));
+        editor->chkReimbursable->click();
+        QTest::mouseClick(editor->btnPrint, Qt::LeftButton);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->cursor().state(), Cursor::State::Insert);
+        QCOMPARE(m_fixture->count(QStringLiteral("zul_expenses")), 0);
+        QTest::mouseClick(editor->okButton(), Qt::LeftButton);
+    });
+    QCOMPARE(ShowNewExpenseEditor(data, nullptr), int(QDialog::Accepted));
+    Config().DistanceUnit = QStringLiteral("Miles");
+    QVERIFY2(printed.contains(QStringLiteral("Expense: Mileage")), qPrintable(printed.join(u'|')));
+    QVERIFY(printed.contains(QStringLiteral("Reimbursable Mileage Expense")));
+    // The amount and the rate in the regional currency format.
+    const QRegularExpression amountLine(QStringLiteral("^\\D*19.40 \\(40 Kilometers at \\D*0.485/each\\)$"));
+    QVERIFY2(printed.indexOf(amountLine) >= 0, qPrintable(printed.join(u'|')));
+    QCOMPARE(m_fixture->count(QStringLiteral("zul_expenses"), QStringLiteral("isReimbursed AND ExpNumMiles = 40")), 1);
 }
 
 QTEST_MAIN(TestEditExpense)

@@ -12,6 +12,7 @@
 #include "main/kit/case_line_edit.h"
 #include "main/kit/url_field.h"
 #include "main/main_actions.h"
+#include "main/zul_datamodule.h"
 #include "platform/dbengine/cursor.h"
 #include "tests/shared/modal.h"
 
@@ -53,6 +54,8 @@ private slots:
     void noDefaultCountryKeepsOkDisabled();
     void existingLocationOffersBuiltInCodes();
     void mainWindowOpensTheEditors();
+    void printWritesTheLocationFirst_data();
+    void printWritesTheLocationFirst();
 };
 
 void TestEditLocation::initTestCase()
@@ -78,7 +81,7 @@ void TestEditLocation::newLocationTakesTheDefaults()
         QVERIFY(!editor->okButton()->isEnabled());
         typeRequired(editor, QStringLiteral("Main Park"));
         QVERIFY(editor->okButton()->isEnabled());
-        QVERIFY(!editor->btnPrint->isEnabled());
+        QVERIFY(editor->btnPrint->isEnabled());
         // The address is kept in small letters, whatever was typed.
         QVERIFY(!editor->edtURL->openButton()->isEnabled());
         QTest::keyClicks(editor->edtURL->edit(), QStringLiteral("HTTP://Maps.Example.COM/MainPark"));
@@ -135,6 +138,57 @@ void TestEditLocation::nameDifferingInCaseIsRefused()
     });
     QCOMPARE(ShowNewLocationEditor(data, nullptr), int(QDialog::Rejected));
     QCOMPARE(fixture.count(QStringLiteral("zul_locations")), 1);
+    CountryList().clear();
+}
+
+void TestEditLocation::printWritesTheLocationFirst_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("new name: written, printed, edited on") << QStringLiteral("North Field") << true;
+    QTest::newRow("name taken: refused, nothing printed") << QStringLiteral("MAIN park") << false;
+}
+
+// Print writes the location first; a location the engine refuses is neither
+// printed nor lost from the window.
+void TestEditLocation::printWritesTheLocationFirst()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, written);
+    MainFixture fixture;
+    fixture.addLocation(QStringLiteral("Main Park"));
+    TDataMod &data = fixture.openData();
+    CountryList() = {QStringLiteral("US")};
+    Config().LocationDefaultCountry = 0;
+    Config().LocationDefaultState = QStringLiteral("IL");
+    QStringList printed;
+    data.RvSystem.setOutput([&printed](ReportSystem &system, QWidget *) {
+        const ReportDocument document = system.record();
+        for (const ReportItem &item : document.pages.front().items) {
+            if (const auto *text = std::get_if<ReportText>(&item))
+                printed << text->text;
+        }
+        return true;
+    });
+    data.RvSystem.setLocationDetailsQuestion([](QWidget *) { return std::optional<LocationDetailOptions>(LocationDetailOptions{}); });
+    test::whenShown<TfrmEditLocation>([&](TfrmEditLocation *editor) {
+        QVERIFY(!editor->btnPrint->isEnabled());
+        typeRequired(editor, name);
+        QVERIFY(editor->btnPrint->isEnabled());
+        QTest::mouseClick(editor->btnPrint, Qt::LeftButton);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->edtName->text(), name);
+        QCOMPARE(data.tableLocations.state(), written ? Cursor::State::Edit : Cursor::State::Insert);
+        QCOMPARE(fixture.messages.isEmpty(), written);
+        editor->reject();
+    });
+    QCOMPARE(ShowNewLocationEditor(data, nullptr), int(QDialog::Rejected));
+    QCOMPARE(fixture.count(QStringLiteral("zul_locations")), written ? 2 : 1);
+    QVERIFY2(printed.contains(QStringLiteral("Location: %1").arg(name)) == written, qPrintable(printed.join(u'|')));
+    QCOMPARE(printed.contains(QStringLiteral("Springfield, IL ")), written);
+    if (!written)
+        QCOMPARE(fixture.messages.value(0).second,
+                 QStringLiteral("Unable to add \"MAIN park\" - that location is already defined."));
     CountryList().clear();
 }
 

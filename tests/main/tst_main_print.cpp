@@ -7,11 +7,13 @@
 #include "foundation/single_instance.h"
 #include "main/print_links.h"
 #include "platform/report/report_preview_window.h"
+#include "reports/report_window.h"
 #include "reports/zul_rep_game.h"
 #include "tests/shared/modal.h"
 
 #include <QAction>
 #include <QListWidget>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace zul;
@@ -36,8 +38,8 @@ private slots:
     void printFollowsTheView_data();
     void printFollowsTheView();
     void gamesViewOpensTheGameReports();
-    void otherGridsPrintAsShown_data();
-    void otherGridsPrintAsShown();
+    void expenseAndLocationViewsOpenTheirReports_data();
+    void expenseAndLocationViewsOpenTheirReports();
     void linksAndPrinterOfTheRun();
 };
 
@@ -90,18 +92,24 @@ void TestMainPrint::gamesViewOpensTheGameReports()
     QVERIFY(fixture.messages.isEmpty());
 }
 
-void TestMainPrint::otherGridsPrintAsShown_data()
+void TestMainPrint::expenseAndLocationViewsOpenTheirReports_data()
 {
     QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("scopes");
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("locations");
-    QTest::newRow("expenses") << "ViewExpenses" << "Pat Official - Expenses" << false;
-    QTest::newRow("locations") << "ViewLocations" << "Pat Official - Locations" << true;
+    QTest::newRow("expenses") << "ViewExpenses" << "Expense Reports" << 6 << "Pat Official - Expenses" << false;
+    QTest::newRow("locations") << "ViewLocations" << "Location Reports" << 4 << "Pat Official - Locations" << true;
 }
 
-void TestMainPrint::otherGridsPrintAsShown()
+// The views' print buttons open their report windows; their "Current View"
+// prints the grid as shown through the view's print link.
+void TestMainPrint::expenseAndLocationViewsOpenTheirReports()
 {
     QFETCH(QString, view);
+    QFETCH(QString, caption);
+    QFETCH(int, scopes);
     QFETCH(QString, title);
     QFETCH(bool, locations);
     MainFixture fixture;
@@ -111,18 +119,29 @@ void TestMainPrint::otherGridsPrintAsShown()
     Config().UserName = QStringLiteral("Pat Official");
     actionNamed(window, qPrintable(view))->trigger();
     int pages = 0;
-    test::whenShown<ReportPreviewWindow>([&pages](ReportPreviewWindow *preview) {
-        pages = preview->pageCount();
-        QCOMPARE(preview->windowTitle(), QStringLiteral("Report Preview"));
-        preview->reject();
+    bool shown = false;
+    test::whenShown<ReportWindow>([&](ReportWindow *reports) {
+        shown = true;
+        QCOMPARE(reports->windowTitle(), caption);
+        QCOMPARE(reports->lstReportScope->count(), scopes);
+        test::whenShown<ReportPreviewWindow>([&pages](ReportPreviewWindow *preview) {
+            pages = preview->pageCount();
+            QCOMPARE(preview->windowTitle(), QStringLiteral("Report Preview"));
+            preview->reject();
+        });
+        reports->lstReportScope->setCurrentRow(1);
+        reports->okButton()->click();
+        reports->reject();
     });
     actionNamed(window, "PrintView")->trigger();
+    QVERIFY(shown);
     QCOMPARE(pages, 1);
     grid::GridPrintLink &link = locations ? window.printLinks().locations : window.printLinks().expenses;
     QCOMPARE(link.options().title, title);
     // The link's format settings went back to its key.
     const SettingsKey key(locations ? LocationsLinkKey() : ExpensesLinkKey());
     QVERIFY(!key.valueNames().isEmpty());
+    QVERIFY(fixture.messages.isEmpty());
 }
 
 void TestMainPrint::linksAndPrinterOfTheRun()

@@ -57,10 +57,10 @@ int addGame(dbengine::Database &db, const FixtureGame &game)
          {QStringLiteral("description"), QString(game.home + QStringLiteral(" vs ") + game.visitor)}}));
 }
 
-void addExpense(dbengine::Database &db, int gameKey, const QDate &date, const QString &description, double amount,
-                int miles, double rate, bool reimbursed, const QString &notes)
+int addExpense(dbengine::Database &db, int gameKey, const QDate &date, const QString &description, double amount,
+               int miles, double rate, bool reimbursed, const QString &notes)
 {
-    InsertRow(db,
+    return int(InsertRow(db,
               QStringLiteral("INSERT INTO zul_expenses (GameKey, ExpDate, ExpYear, Description, ExpAmount, "
                              "IsMileageExpense, ExpNumMiles, ExpMileageRate, isReimbursed, Notes) VALUES (:game, :date, "
                              ":year, :description, :amount, :mileage, :miles, :rate, :reimbursed, :notes)"),
@@ -73,10 +73,80 @@ void addExpense(dbengine::Database &db, int gameKey, const QDate &date, const QS
                {QStringLiteral("miles"), miles},
                {QStringLiteral("rate"), rate},
                {QStringLiteral("reimbursed"), reimbursed},
-               {QStringLiteral("notes"), notes}});
+               {QStringLiteral("notes"), notes}}));
+}
+
+struct FixtureLocation
+{
+    QString name;
+    QString fieldNumber;
+    QString address1;
+    QString city;
+    QString state;
+    QString postalCode;
+    int distance;
+    QString contact1;
+    QString contact2;
+    QString phoneMain;
+    QString phoneAlt;
+    QString phoneFax;
+    QString mapUrl;
+    QString directions;
+    QString notes;
+};
+
+int addLocation(dbengine::Database &db, const FixtureLocation &location)
+{
+    return int(InsertRow(
+        db,
+        QStringLiteral("INSERT INTO zul_locations (Location, FieldNumber, Address1, City, State, PostalCode, Country, "
+                       "Distance, Contact1, Contact2, PhoneMain, PhoneAlt, PhoneFax, MapURL, Directions, Notes) VALUES "
+                       "(:name, :field, :address1, :city, :state, :postal, 'US', :distance, :contact1, :contact2, "
+                       ":main, :alt, :fax, :url, :directions, :notes)"),
+        {{QStringLiteral("name"), location.name},
+         {QStringLiteral("field"), location.fieldNumber},
+         {QStringLiteral("address1"), location.address1},
+         {QStringLiteral("city"), location.city},
+         {QStringLiteral("state"), location.state},
+         {QStringLiteral("postal"), location.postalCode},
+         {QStringLiteral("distance"), location.distance},
+         {QStringLiteral("contact1"), location.contact1},
+         {QStringLiteral("contact2"), location.contact2},
+         {QStringLiteral("main"), location.phoneMain},
+         {QStringLiteral("alt"), location.phoneAlt},
+         {QStringLiteral("fax"), location.phoneFax},
+         {QStringLiteral("url"), location.mapUrl},
+         {QStringLiteral("directions"), location.directions},
+         {QStringLiteral("notes"), location.notes}}));
 }
 
 } // namespace
+
+ReportFixtureRecords FillExpenseAndLocationFixture(const QString &folder)
+{
+    const auto db = OpenDataModelDatabase(folder);
+    ReportFixtureRecords keys;
+    keys.countyCupMileage = addExpense(*db, 0, QDate(2026, 4, 4), QStringLiteral("Mileage to the county cup final"),
+                                       19.40, 40, 0.485, true, QStringLiteral("Claimed on the April form."));
+    keys.clinicFees = addExpense(*db, 0, QDate(2025, 2, 10), QStringLiteral("Referee clinic registration, books and course fees"),
+                                 125.0, 0, 0.0, false, QString());
+    InsertRow(*db, QStringLiteral("UPDATE zul_expenses SET Sport = 'Soccer', Category = 'Boys' WHERE Key = :key"),
+              {{QStringLiteral("key"), keys.countyCupMileage}});
+    InsertRow(*db, QStringLiteral("UPDATE zul_expenses SET Sport = 'Soccer' WHERE Key = :key"),
+              {{QStringLiteral("key"), keys.clinicFees}});
+    keys.riverside = addLocation(
+        *db, {QStringLiteral("Riverside Park"), QStringLiteral("3"), QStringLiteral("100 River Road"),
+              QStringLiteral("Springfield"), QStringLiteral("IL"), QStringLiteral("62701"), 12, QStringLiteral("Pat Lee"),
+              QStringLiteral("Chris Day"), QStringLiteral("555-0100"), QStringLiteral("555-0101"),
+              QStringLiteral("555-0102"), QStringLiteral("https://maps.example.com/riverside"),
+              QStringLiteral("Take exit 4 and follow the river to the second gate."),
+              QStringLiteral("Parking behind the clubhouse.")});
+    keys.hilltop = addLocation(*db, {QStringLiteral("Hilltop Field"), QString(), QStringLiteral("2 Summit Way"),
+                                     QStringLiteral("Lakeview"), QStringLiteral("OH"), QString(), 0,
+                                     QStringLiteral("Dana Fox"), QString(), QString(), QString(),
+                                     QStringLiteral("555-0199"), QString(), QString(), QString()});
+    return keys;
+}
 
 QString LongNotes()
 {

@@ -1,73 +1,12 @@
+#include "golden_text.h"
 #include "report_fixture.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
 
 using namespace zul;
-
-namespace {
-
-// Every report of these tests is printed at this moment in US formats.
-const QString PrintedAt = QStringLiteral("2026-12-15T10:30:00");
-
-QString goldenFolder()
-{
-    return qEnvironmentVariable("ZUL_SOURCE_DIR") + QStringLiteral("/tests/reports/golden/");
-}
-
-QString run(const QString &program, const QStringList &arguments, QString *errors = nullptr)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000))
-        qWarning() << program << "did not finish";
-    if (errors)
-        *errors = QString::fromUtf8(process.readAllStandardError());
-    if (process.exitCode() != 0)
-        qWarning() << program << arguments << process.readAllStandardError();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString readText(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
-// Trailing blanks of a line carry no meaning in the read-back text.
-QString normalised(const QString &text)
-{
-    QStringList lines = text.split(u'\n');
-    for (QString &line : lines) {
-        while (line.endsWith(u' '))
-            line.chop(1);
-    }
-    return lines.join(u'\n').trimmed() + u'\n';
-}
-
-// Compares with the checked-in text; ZUL_UPDATE_GOLDEN=1 writes it instead.
-void compareGolden(const QString &actual, const QString &name)
-{
-    const QString path = goldenFolder() + name;
-    if (qEnvironmentVariableIntValue("ZUL_UPDATE_GOLDEN") == 1) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(normalised(actual).toUtf8());
-        return;
-    }
-    QCOMPARE(normalised(actual), readText(path));
-}
-
-} // namespace
 
 class TestGameReportGolden : public QObject
 {
@@ -95,12 +34,7 @@ void TestGameReportGolden::initTestCase()
 QString TestGameReportGolden::render(const QString &file, const QStringList &arguments, QString *messages)
 {
     const QString output = m_dir.filePath(file);
-    QFile::remove(output);
-    run(qEnvironmentVariable("ZUL_REPORT_TOOL"),
-        QStringList{QStringLiteral("--data"), m_dir.path(), QStringLiteral("--now"), PrintedAt, QStringLiteral("--locale"),
-                    QStringLiteral("en_US"), QStringLiteral("--output"), output}
-            + arguments,
-        messages);
+    test::RenderReport(m_dir.path(), output, arguments, messages);
     return output;
 }
 
@@ -142,7 +76,7 @@ void TestGameReportGolden::pdf()
     QFETCH(QString, golden);
     const QString pdf = render(QStringLiteral("report.pdf"), arguments);
     QVERIFY(QFile::exists(pdf));
-    compareGolden(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}), golden);
+    QVERIFY(test::CompareGolden(test::PdfText(pdf), golden));
 }
 
 void TestGameReportGolden::htmlAndRtfCarryTheListingText()
@@ -151,10 +85,10 @@ void TestGameReportGolden::htmlAndRtfCarryTheListingText()
                               QStringLiteral("listing"), QStringLiteral("--summary")};
     const QString html = render(QStringLiteral("listing.html"), listing + QStringList{QStringLiteral("--format"), QStringLiteral("html")});
     QTextDocument document;
-    document.setHtml(readText(html));
-    compareGolden(document.toPlainText(), QStringLiteral("listing_summary_html.txt"));
+    document.setHtml(test::ReadText(html));
+    QVERIFY(test::CompareGolden(document.toPlainText(), QStringLiteral("listing_summary_html.txt")));
 
-    const QString rtf = readText(render(QStringLiteral("listing.rtf"), listing + QStringList{QStringLiteral("--format"), QStringLiteral("rtf")}));
+    const QString rtf = test::ReadText(render(QStringLiteral("listing.rtf"), listing + QStringList{QStringLiteral("--format"), QStringLiteral("rtf")}));
     for (const char *text : {"Games Listing", "Riverside Park", "Metro League", "Summary - 4 games",
                              "Total game fees: $165.00", "Total non-reimbursed expenses: $8.75", "Total miles: 24",
                              "Printed by Whistlebook from Quillmoor"})
@@ -182,7 +116,7 @@ void TestGameReportGolden::endBeforeStartPrintsTheSwappedRange()
                                &messages);
     QVERIFY2(messages.contains(QStringLiteral("Message: Range End Date cannot be before Range Start Date. Swaping dates.")),
              qPrintable(messages));
-    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = test::PdfText(pdf);
     QVERIFY(text.contains(QStringLiteral("03/14/2026")));
     QVERIFY(text.contains(QStringLiteral("05/02/2026")));
     QVERIFY(!text.contains(QStringLiteral("08/15/2026")));

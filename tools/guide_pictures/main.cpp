@@ -76,7 +76,9 @@ bool saveWindows(TfrmZULMain &window, guide::WindowPictures &pictures)
         {"print-range", "Print", ViewMode::CalendarWeek},
         {"export-schedule", "ScheduleExport", ViewMode::AllGames},
         {"expense", "ExpenseEdit", ViewMode::AllExpenses},
+        {"expense-reports", "Print", ViewMode::AllExpenses},
         {"location", "LocationEdit", ViewMode::Locations},
+        {"location-reports", "Print", ViewMode::Locations},
     };
     QTextStream err(stderr);
     bool allShown = true;

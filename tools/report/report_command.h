@@ -2,7 +2,9 @@
 
 #include "platform/report/output_options_dialog.h"
 #include "reports/report_framework.h"
+#include "reports/zul_rep_expenses.h"
 #include "reports/zul_rep_game.h"
+#include "reports/zul_rep_locations.h"
 
 #include <QDateTime>
 #include <QList>
@@ -12,14 +14,21 @@
 
 namespace zul::tool {
 
+// The report windows the command prints as.
+enum class ReportKind { Games, Expenses, Locations };
+
 // A report as the command line names it.
 struct ReportCommand
 {
+    ReportKind kind = ReportKind::Games;
     QString dataFolder;
     QString databaseName = QStringLiteral("ZUL");
+    // Scope and type as the report window's lists hold them; the summary
+    // box and the date range where the window has them.
     GameReportRequest request;
-    QList<qint32> selectedKeys;          // the games selected in the view
+    QList<qint32> selectedKeys;          // the records selected in the view
     GameDetailOptions details;
+    LocationDetailOptions locationDetails;
     bool landscape = false;
     ReportDestination format = ReportDestination::Pdf;
     QString output;
@@ -34,8 +43,8 @@ std::optional<ReportCommand> ParseReportCommand(const QStringList &arguments, QS
 // The usage text.
 QString ReportCommandUsage();
 
-// Renders the report into its file through a games grid over the database,
-// exactly as the game reports window prints it. Messages go to `messages`.
+// Renders the report into its file through a grid of its records over the
+// database, exactly as the report window of its kind prints it. Messages go to `messages`.
 // False when the output was not written.
 bool RunReportCommand(const ReportCommand &command, QStringList *messages, QString *error);
 
