@@ -1,7 +1,8 @@
 // The games listing with its summary of 10,000 games to PDF, through the game
 // reports' own code (scope walk over the games grid, six summary queries per
 // game), against the canvas benchmark's plain QPdfWriter job in the same run;
-// prints the time per page of both and their ratio.
+// prints the time per page of both and their ratio, in wall time and in
+// processor time (which other work on a shared machine does not inflate).
 //   bench_game_listing [games]
 
 #include "bench/report/plain_listing_job.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace zul;
 
@@ -27,6 +29,14 @@ struct ListingRun
     double seconds = 0.0;
     int pages = 0;
 };
+
+// The processor time of this process so far, in seconds.
+double processorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
 
 ListingRun listingRun(dbengine::Database &database, const QString &path)
 {
@@ -81,10 +91,16 @@ int main(int argc, char **argv)
     // Best of two alternating runs: other work on the machine only ever
     // makes a run slower.
     double plain = 1e9;
+    double plainProcessor = 1e9;
     ListingRun listing{1e9, 0};
+    double listingProcessor = 1e9;
     for (int run = 0; run < 2; ++run) {
+        double started = processorSeconds();
         plain = std::min(plain, bench::plainRun(plainPages, plainLines, dir.filePath(QStringLiteral("plain.pdf"))));
+        plainProcessor = std::min(plainProcessor, processorSeconds() - started);
+        started = processorSeconds();
         const ListingRun timed = listingRun(database, dir.filePath(QStringLiteral("listing.pdf")));
+        listingProcessor = std::min(listingProcessor, processorSeconds() - started);
         if (timed.seconds < listing.seconds)
             listing = timed;
     }
@@ -96,5 +112,10 @@ int main(int argc, char **argv)
     std::printf("plain QPdfWriter (%d pages): %.2f s, %.1f pages/s, %.2f ms/page\n", plainPages, plain,
                 plainPages / plain, plainPerPage * 1000.0);
     std::printf("ratio per page listing/plain: %.2fx (target within 1.5x)\n", listingPerPage / plainPerPage);
+    const double listingProcessorPerPage = listingProcessor / listing.pages;
+    const double plainProcessorPerPage = plainProcessor / plainPages;
+    std::printf("processor time: listing %.2f s, %.2f ms/page; plain %.2f s, %.2f ms/page; ratio per page %.2fx\n",
+                listingProcessor, listingProcessorPerPage * 1000.0, plainProcessor, plainProcessorPerPage * 1000.0,
+                listingProcessorPerPage / plainProcessorPerPage);
     return listingPerPage / plainPerPage <= 1.5 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "platform/dbengine/database.h"
 
 #include "platform/dbengine/sqlite_access.h"
+#include "platform/dbengine/statement_cache.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,6 +80,8 @@ struct Database::Private
     QString folder;
     QString name;
     Connection connection;
+    // Declared after the connection: its statements are finalized first.
+    StatementCache statements{connection};
     int depth = 0;
     // The tables written at each transaction level, announced again when
     // that level is rolled back.
@@ -167,6 +170,8 @@ void Database::close()
     emit closing();
     d->depth = 0;
     d->changedAtLevel.clear();
+    // SQLite keeps the file open until the last statement is finalized.
+    d->statements.flush();
     d->connection.close();
 }
 
@@ -402,6 +407,11 @@ Connection &Database::connection() const
     return d->connection;
 }
 
+StatementCache &Database::statementCache() const
+{
+    return d->statements;
+}
+
 void Database::noteChanged(const QSet<QString> &tables)
 {
     if (!d->changedAtLevel.isEmpty())
@@ -426,6 +436,7 @@ void Database::notifyRowChanged(const QString &table, qint64 rowid, QObject *ori
 void Database::releaseStatements()
 {
     emit statementsReleased();
+    d->statements.flush();
 }
 
 Transaction::Transaction(Database &db)

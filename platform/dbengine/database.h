@@ -14,6 +14,7 @@ namespace dbengine {
 
 class Cursor;
 class Connection;
+class StatementCache;
 
 // A database addressed by folder and logical name: all its tables live in
 // one SQLite file, folder + name + ".db". Not copyable; cursors and queries
@@ -68,14 +69,18 @@ public:
 
     // For the engine's own parts and the maintenance operations.
     Connection &connection() const;
+    // The prepared statements kept for reuse on the connection; flushed when
+    // the statements are released and when the database closes.
+    StatementCache &statementCache() const;
     // Tells the open cursors on these tables that their rows changed
     // underneath them; `origin`, when given, is the one that changed them.
     void notifyTablesChanged(const QSet<QString> &tables, QObject *origin = nullptr);
     // Tells the other cursors on the table that one row was inserted,
     // updated or deleted.
     void notifyRowChanged(const QString &table, qint64 rowid, QObject *origin);
-    // Makes every cursor let go of half-read results, which SQLite needs
-    // before a table or index is dropped, the file is vacuumed or restored.
+    // Makes every cursor let go of half-read results and finalizes the
+    // statements kept for reuse, before a table or index is dropped or
+    // created, the file is vacuumed or restored.
     void releaseStatements();
 
 signals:

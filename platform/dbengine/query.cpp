@@ -3,12 +3,15 @@
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/engine_error.h"
 #include "platform/dbengine/sqlite_access.h"
+#include "platform/dbengine/statement_cache.h"
 
 #include <QRegularExpression>
 
 #include <sqlite3.h>
 
 namespace dbengine {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -42,6 +45,11 @@ bool isTransactionControl(const QString &statement)
 QString ToSqliteStatement(const QString &statement)
 {
     const QString text = statement.trimmed();
+    // Only these statements are ever rewritten; the others, most of all the
+    // queries run again and again, skip the patterns below.
+    const auto startsWith = [&text](QLatin1StringView word) { return text.startsWith(word, Qt::CaseInsensitive); };
+    if (!startsWith("START"_L1) && !startsWith("BEGIN"_L1) && !startsWith("DELETE"_L1) && !startsWith("UPDATE"_L1))
+        return text;
     if (isTransactionStart(text))
         return QStringLiteral("BEGIN");
     static const QRegularExpression deleteAlias(
@@ -130,28 +138,33 @@ struct Query::Private
             throw EngineError(ErrorCode::NotOpen, QStringLiteral("The query is not open"));
     }
 
-    Statement prepare(const QString &text)
+    // The value bound to a parameter's name, letter case ignored.
+    QVariantMap::const_iterator binding(const QString &name) const
+    {
+        if (const auto exact = bindings.constFind(name); exact != bindings.cend())
+            return exact;
+        auto it = bindings.cbegin();
+        while (it != bindings.cend() && it.key().compare(name, Qt::CaseInsensitive) != 0)
+            ++it;
+        return it;
+    }
+
+    // The statement of the text with every parameter bound, from the
+    // statements the database keeps for reuse.
+    StatementCache::Lease prepare(const QString &text)
     {
         if (logger)
             logger(text);
-        Statement statement(db.connection(), text);
-        if (!SplitScript(statement.rest()).isEmpty())
+        StatementCache::Lease statement = db.statementCache().take(text);
+        if (!SplitScript(statement->rest()).isEmpty())
             throw EngineError(ErrorCode::SqlError,
                               QStringLiteral("\"%1\" holds more than one statement; run it as a script").arg(text));
-        for (int i = 1; i <= statement.parameterCount(); ++i) {
-            const QString name = statement.parameterName(i);
-            bool found = false;
-            if (name.size() > 1 && !name.at(0).isDigit()) {
-                const QString bare = name.mid(1);
-                for (auto it = bindings.cbegin(); it != bindings.cend(); ++it) {
-                    if (it.key().compare(bare, Qt::CaseInsensitive) == 0) {
-                        statement.bind(i, it.value());
-                        found = true;
-                        break;
-                    }
-                }
-            }
-            if (!found)
+        for (int i = 1; i <= statement->parameterCount(); ++i) {
+            const QString name = statement->parameterName(i);
+            const auto value = name.size() > 1 && !name.at(0).isDigit() ? binding(name.mid(1)) : bindings.cend();
+            if (value != bindings.cend())
+                statement->bind(i, value.value());
+            else
                 throw EngineError(ErrorCode::ParameterMissing,
                                   QStringLiteral("The parameter %1 of \"%2\" has no value")
                                       .arg(name.isEmpty() ? QStringLiteral("?") : name, text));
@@ -232,15 +245,22 @@ void Query::setLogger(StatementLogger logger)
 void Query::open()
 {
     close();
-    Statement statement = d->prepare(ToSqliteStatement(d->sql));
-    for (int i = 0; i < statement.columnCount(); ++i)
-        d->fieldNames << statement.columnName(i);
-    d->noteSource(statement);
-    while (statement.step()) {
-        Values row(statement.columnCount());
-        for (int i = 0; i < statement.columnCount(); ++i)
-            row[i] = statement.value(i);
-        d->rows << row;
+    {
+        StatementCache::Lease statement = d->prepare(ToSqliteStatement(d->sql));
+        // The columns are read once the statement has run: a statement kept
+        // from before a change of the table's definition is prepared again
+        // by SQLite when it first steps.
+        bool row = statement->step();
+        const int columns = statement->columnCount();
+        for (; row; row = statement->step()) {
+            Values values(columns);
+            for (int i = 0; i < columns; ++i)
+                values[i] = statement->value(i);
+            d->rows << values;
+        }
+        for (int i = 0; i < columns; ++i)
+            d->fieldNames << statement->columnName(i);
+        d->noteSource(*statement);
     }
     d->db.notifyTablesChanged(d->db.connection().takeChangedTables());
     d->open = true;
@@ -269,10 +289,13 @@ bool Query::isOpen() const
 int Query::execute()
 {
     close();
-    Statement statement = d->prepare(ToSqliteStatement(d->sql));
-    while (statement.step()) {
+    int changed = 0;
+    {
+        StatementCache::Lease statement = d->prepare(ToSqliteStatement(d->sql));
+        while (statement->step()) {
+        }
+        changed = sqlite3_changes(d->db.connection().handle());
     }
-    const int changed = sqlite3_changes(d->db.connection().handle());
     d->db.notifyTablesChanged(d->db.connection().takeChangedTables());
     return changed;
 }
@@ -302,8 +325,8 @@ void Query::executeScript()
     }
     Transaction transaction(d->db);
     for (const QString &text : std::as_const(statements)) {
-        Statement statement = d->prepare(text);
-        while (statement.step()) {
+        StatementCache::Lease statement = d->prepare(text);
+        while (statement->step()) {
         }
     }
     if (d->logger && endsWithCommit)

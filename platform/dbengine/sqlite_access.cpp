@@ -423,7 +423,7 @@ QSet<QString> Connection::takePreparedWrites()
     return std::exchange(d->preparing, {});
 }
 
-Statement::Statement(Connection &connection, const QString &sql)
+Statement::Statement(Connection &connection, const QString &sql, Use use)
     : m_connection(&connection)
     , m_stmt(nullptr)
 {
@@ -432,7 +432,8 @@ Statement::Statement(Connection &connection, const QString &sql)
     const QByteArray text = sql.toUtf8();
     connection.takePreparedWrites();
     const char *tail = nullptr;
-    const int rc = sqlite3_prepare_v2(connection.handle(), text.constData(), int(text.size()), &m_stmt, &tail);
+    const unsigned int flags = use == Use::Kept ? SQLITE_PREPARE_PERSISTENT : 0;
+    const int rc = sqlite3_prepare_v3(connection.handle(), text.constData(), int(text.size()), flags, &m_stmt, &tail);
     m_writes = connection.takePreparedWrites();
     if (tail && *tail)
         m_rest = QString::fromUtf8(tail);

@@ -73,7 +73,11 @@ private:
 class Statement
 {
 public:
-    Statement(Connection &connection, const QString &sql);
+    // How long the statement is meant to live: run once (or for one walk),
+    // or kept to be run again and again, which SQLite prepares for.
+    enum class Use { Once, Kept };
+
+    Statement(Connection &connection, const QString &sql, Use use = Use::Once);
     ~Statement();
     Statement(Statement &&other) noexcept;
     Statement &operator=(Statement &&other) noexcept;

@@ -103,6 +103,7 @@ private slots:
     void killDuringFirstRunCreation();
     void killDuringDataBackup();
     void killDuringSettingsWrite();
+    void killDuringWrites();
     void fullDiskUnderTheBackup_data();
     void fullDiskUnderTheBackup();
 
@@ -455,6 +456,38 @@ void TestFaults::killDuringDataBackup()
     writer.kill();
     writer.waitForFinished();
     QCOMPARE(integrityOf(databaseFile()), QStringLiteral("ok"));
+}
+
+// The record keeper posts one change after another through a statement the
+// engine keeps prepared: killed at any moment, the file holds every
+// transaction reported committed, each one whole.
+void TestFaults::killDuringWrites()
+{
+    constexpr qint64 perTransaction = 200;  // as the worker commits them
+    for (int run = 0; run < runsPerOperation(); ++run) {
+        init();  // the worker's names start again with each run
+        const qint64 before = rowCount(databaseFile(), QStringLiteral("zul_divisions"));
+        QProcess writer;
+        startWorker(writer, QStringLiteral("write"));
+        QVERIFY(writer.waitForReadyRead(30000));
+        const int delay = int(m_random.bounded(1000u));
+        QTest::qWait(delay);
+        writer.kill();
+        writer.waitForFinished();
+        ++m_runs;
+        ++m_kills;
+        qInfo("writer killed %d ms after its first commit", delay);
+        qint64 reported = 0;
+        for (const QByteArray &line : writer.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("committed "))
+                reported = line.mid(10).toLongLong();
+        }
+        QCOMPARE(integrityOf(databaseFile()), QStringLiteral("ok"));
+        const qint64 written = rowCount(databaseFile(), QStringLiteral("zul_divisions")) - before;
+        QVERIFY2(written % perTransaction == 0 && (written == reported || written == reported + perTransaction),
+                 qPrintable(QStringLiteral("%1 rows written, %2 reported committed").arg(written).arg(reported)));
+    }
+    verifyNextStartRecovers();
 }
 
 // The configuration is written as a whole: a program killed while writing it
