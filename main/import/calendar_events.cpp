@@ -1,6 +1,5 @@
 #include "main/import/calendar_events.h"
 
-#include <QRegularExpression>
 
 namespace zul {
 
@@ -50,19 +49,36 @@ void ReadDescription(const QString &description, ImportedEvent &event)
     event.notes = notes.join(u'\n');
 }
 
+// The part of a summary after a label ("U12 Boys: Lions vs Tigers").
+QStringView Matchup(QStringView summary)
+{
+    const qsizetype colon = summary.indexOf(u':');
+    return (colon >= 0 ? summary.mid(colon + 1) : summary).trimmed();
+}
+
+// Where a separator between two team names stands, and its length; -1 when
+// the text has none. Separators stand between blanks: "Lions vs Tigers".
+std::pair<qsizetype, qsizetype> Separator(QStringView text, std::initializer_list<const char16_t *> words)
+{
+    for (const char16_t *word : words) {
+        const QString separator = u' ' + QString::fromUtf16(word) + u' ';
+        const qsizetype at = text.indexOf(separator, 0, Qt::CaseInsensitive);
+        if (at > 0)
+            return {at, separator.size()};
+    }
+    return {-1, 0};
+}
+
 // "U12: Lions vs Tigers" (home first) or "Tigers @ Lions" (visitor first).
 void ReadTeams(const QString &summary, ImportedEvent &event)
 {
-    static const QRegularExpression versus(
-        QStringLiteral(R"(^(?:[^:]*:\s*)?(.+?)\s+(?:vs\.?|v\.?|versus)\s+(.+)$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression at(QStringLiteral(R"(^(?:[^:]*:\s*)?(.+?)\s+@\s+(.+)$)"));
-    if (const QRegularExpressionMatch home = versus.match(summary.trimmed()); home.hasMatch()) {
-        event.home = home.captured(1).trimmed();
-        event.visitor = home.captured(2).trimmed();
-    } else if (const QRegularExpressionMatch visitor = at.match(summary.trimmed()); visitor.hasMatch()) {
-        event.visitor = visitor.captured(1).trimmed();
-        event.home = visitor.captured(2).trimmed();
+    const QStringView matchup = Matchup(summary);
+    if (const auto [at, size] = Separator(matchup, {u"vs", u"vs.", u"v", u"v.", u"versus"}); at > 0) {
+        event.home = matchup.left(at).trimmed().toString();
+        event.visitor = matchup.mid(at + size).trimmed().toString();
+    } else if (const auto [where, length] = Separator(matchup, {u"@"}); where > 0) {
+        event.visitor = matchup.left(where).trimmed().toString();
+        event.home = matchup.mid(where + length).trimmed().toString();
     }
 }
 
@@ -70,13 +86,32 @@ void ReadTeams(const QString &summary, ImportedEvent &event)
 
 std::optional<double> MoneyIn(const QString &text)
 {
-    static const QRegularExpression amount(QStringLiteral(R"((\d+(?:[.,]\d{3})*)(?:[.,](\d{1,2}))?(?!\d))"));
-    const QRegularExpressionMatch match = amount.match(text);
-    if (!match.hasMatch())
+    // The first number: digits with thousands separators, then up to two
+    // decimals after a point or a comma.
+    qsizetype i = 0;
+    while (i < text.size() && !text.at(i).isDigit())
+        ++i;
+    if (i == text.size())
         return std::nullopt;
-    QString whole = match.captured(1);
-    whole.remove(u'.').remove(u',');
-    const QString cents = match.captured(2);
+    QString whole;
+    QString cents;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isDigit()) {
+            whole += c;
+            continue;
+        }
+        if (c != u'.' && c != u',')
+            break;
+        qsizetype digits = 0;
+        while (i + 1 + digits < text.size() && text.at(i + 1 + digits).isDigit())
+            ++digits;
+        if (digits == 3)
+            continue; // a thousands separator
+        if (digits == 1 || digits == 2)
+            cents = text.mid(i + 1, digits);
+        break;
+    }
     return whole.toDouble() + (cents.isEmpty() ? 0.0 : cents.toDouble() / (cents.size() == 1 ? 10.0 : 100.0));
 }
 

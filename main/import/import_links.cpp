@@ -30,13 +30,14 @@ QHash<QString, ImportLink> ReadImportLinks(dbengine::Database &db, const QString
     if (!db.tableExists(tables::ImportLinks))
         return links;
     dbengine::Query query(db);
-    query.setSql(QStringLiteral("SELECT l.UID, l.GameKey, l.FieldsHash FROM %1 l INNER JOIN %2 g ON g.GameKey = l.GameKey "
-                                "WHERE l.Source = :Source")
+    query.setSql(QStringLiteral("SELECT l.UID, l.GameKey, l.FieldsHash, g.GameKey FROM %1 l "
+                                "LEFT JOIN %2 g ON g.GameKey = l.GameKey WHERE l.Source = :Source")
                      .arg(tables::ImportLinks, tables::Games));
     query.bindValue(QStringLiteral("Source"), source);
     query.open();
     for (query.first(); !query.eof(); query.next())
-        links.insert(query.value(0).toString(), {query.value(1).toInt(), query.value(2).toString()});
+        links.insert(query.value(0).toString(),
+                     {query.value(1).toInt(), query.value(2).toString(), query.value(3).isValid()});
     return links;
 }
 

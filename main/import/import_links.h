@@ -17,10 +17,11 @@ struct ImportLink
 {
     qint32 gameKey = 0;
     QString fieldsHash;
+    bool gameExists = true; // a link to a game deleted since counts as none
 };
 
-// The links of a source by UID, only those whose game still exists; none
-// before the first import.
+// The links of a source by stored UID (StoredUid); none before the first
+// import.
 QHash<QString, ImportLink> ReadImportLinks(dbengine::Database &db, const QString &source);
 
 // The sources imported from before, in name order.

@@ -6,8 +6,9 @@
 
 #include <QCryptographicHash>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
 
 namespace zul {
 
@@ -87,7 +88,8 @@ NewLocation LocationOf(const QString &text)
     if (parts.size() >= 4) {
         const QString last = parts.constLast();
         const qsizetype space = last.lastIndexOf(u' ');
-        const bool hasCode = space > 0 && last.mid(space + 1).contains(QRegularExpression(QStringLiteral("\\d")));
+        const QStringView code = QStringView(last).mid(space + 1);
+        const bool hasCode = space > 0 && std::any_of(code.begin(), code.end(), [](QChar c) { return c.isDigit(); });
         location.state = hasCode ? last.left(space) : last;
         location.postalCode = hasCode ? last.mid(space + 1) : QString();
         location.city = parts.value(parts.size() - 2);
@@ -198,10 +200,11 @@ void Planner::add(ImportedEvent event, const SourceDefaults &defaults)
         // A game called off needs no sport or venue of its own: only the
         // game it was, if any.
         const auto link = m_links.constFind(StoredUid(event.uid));
+        const bool linked = link != m_links.cend() && link->gameExists;
         game.location = m_locations.value(Folded(event.location), LocationOf(event.location).name);
         if (const auto named = m_locations.constFind(Folded(game.location)); named != m_locations.cend())
             game.location = *named;
-        game.gameKey = link != m_links.cend() ? link->gameKey : sameGame(game);
+        game.gameKey = linked ? link->gameKey : sameGame(game);
         game.action = ImportAction::Cancelled;
         m_claimed.insert(game.gameKey);
         m_uids.insert(event.uid);
@@ -222,7 +225,8 @@ void Planner::add(ImportedEvent event, const SourceDefaults &defaults)
     game.fieldsHash = ImportedFieldsHash(game);
 
     const auto link = m_links.constFind(StoredUid(event.uid));
-    const bool linked = link != m_links.cend() && !m_claimed.contains(link->gameKey);
+    game.linkStored = link != m_links.cend();
+    const bool linked = game.linkStored && link->gameExists && !m_claimed.contains(link->gameKey);
     game.gameKey = linked ? link->gameKey : sameGame(game);
     if (linked)
         game.action = link->fieldsHash == game.fieldsHash ? ImportAction::Unchanged : ImportAction::Changed;

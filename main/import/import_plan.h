@@ -35,6 +35,7 @@ struct PlannedGame
     QString fieldsHash;    // digest of the fields the event brings
     QString reason;        // why it is refused
     bool chosen = false;   // ticked in the preview: to be done
+    bool linkStored = false; // the event has a link (perhaps to a game deleted since)
 
     // Whether the user can tick it (refused, unchanged and cancelled events
     // of no game have nothing to do).

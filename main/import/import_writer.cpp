@@ -12,6 +12,7 @@
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/engine_error.h"
 #include "platform/dbengine/query.h"
+#include "platform/dbengine/record_appender.h"
 
 #include <QHash>
 #include <QSet>
@@ -46,10 +47,12 @@ private:
     void readDistances();
     void setFields(const PlannedGame &game, bool isNew);
     void link(const PlannedGame &game, qint32 gameKey);
+    void appendNewLinks();
 
     dbengine::Database &m_db;
     const ImportPlan &m_plan;
     dbengine::Cursor m_games;
+    QList<QPair<const PlannedGame *, qint32>> m_newLinks; // appended together at the end
     QHash<QString, int> m_distances;
 };
 
@@ -130,9 +133,35 @@ void ImportWriter::setFields(const PlannedGame &game, bool isNew)
     WriteDerivedGameFields(m_games);
 }
 
+// A first link of an event is appended with the others at the end; one the
+// event had is replaced.
 void ImportWriter::link(const PlannedGame &game, qint32 gameKey)
 {
-    WriteImportLink(m_db, m_plan.source, game.event.uid, {gameKey, game.fieldsHash});
+    if (game.linkStored)
+        WriteImportLink(m_db, m_plan.source, game.event.uid, {gameKey, game.fieldsHash});
+    else
+        m_newLinks.append({&game, gameKey});
+}
+
+void ImportWriter::appendNewLinks()
+{
+    dbengine::Cursor links(m_db);
+    links.setTableName(tables::ImportLinks);
+    links.open();
+    const int source = links.fieldIndex(QStringLiteral("Source"));
+    const int uid = links.fieldIndex(QStringLiteral("UID"));
+    const int gameKey = links.fieldIndex(fields::GameKey);
+    const int fieldsHash = links.fieldIndex(QStringLiteral("FieldsHash"));
+    dbengine::RecordAppender appender(links);
+    for (const auto &[game, key] : std::as_const(m_newLinks)) {
+        appender.start();
+        appender.setValue(source, m_plan.source);
+        appender.setValue(uid, StoredUid(game->event.uid));
+        appender.setValue(gameKey, key);
+        appender.setValue(fieldsHash, game->fieldsHash);
+        appender.post();
+    }
+    appender.finish();
 }
 
 void ImportWriter::write(ImportReport &report)
@@ -194,6 +223,7 @@ void ImportWriter::write(ImportReport &report)
         }
     }
     m_games.close();
+    appendNewLinks();
 }
 
 } // namespace

@@ -355,13 +355,16 @@ void GameImportTest::deletedGameLosesItsLinks()
 {
     ImportDatabase data;
     data.import(Calendar(Game("a1")));
-    const int key = data.onlyGameKey();
-    // A game gone without its links (deleted by another program) has none.
-    data.db->beginTransaction();
+    // A game gone without its links (deleted by another program) has none:
+    // the event comes in again as a new game, linked afresh.
     test::InsertRow(*data.db, QStringLiteral("DELETE FROM zul_games"));
     QCOMPARE(Actions(data.plan(Calendar(Game("a1")))), QList<ImportAction>{ImportAction::New});
-    data.db->rollback();
+    QCOMPARE(data.import(Calendar(Game("a1"))).added, 1);
+    const int key = data.onlyGameKey();
+    QCOMPARE(data.count(tables::ImportLinks), 1);
+    QCOMPARE(Actions(data.plan(Calendar(Game("a1")))), QList<ImportAction>{ImportAction::Unchanged});
 
+    // The deletion routine takes the links along with expenses and sanctions.
     DeleteGameDetails(*data.db, key);
     QCOMPARE(data.count(tables::ImportLinks), 0);
     QCOMPARE(data.gameValue(key, QStringLiteral("GameKey")).toInt(), key); // the game is its caller's to delete
