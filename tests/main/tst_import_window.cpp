@@ -2,6 +2,7 @@
 #include "foundation/single_instance.h"
 #include "main/import/zul_csv_mapping.h"
 #include "main/import/zul_import_games.h"
+#include "main/record_deletion.h"
 #include "main_fixture.h"
 #include "tests/shared/file_bytes.h"
 #include "tests/shared/modal.h"
@@ -177,6 +178,14 @@ void ImportWindowTest::csvFromTheMainWindowKeepsItsMapping()
     QVERIFY(!import(false));
     QCOMPARE(fixture.count(QStringLiteral("zul_games")), 3);
     QVERIFY(fixture.messages.last().second.contains(QStringLiteral("3 games unchanged")));
+
+    // A game deleted in the main window takes its link along.
+    TDataMod &data = *fixture.data();
+    QVERIFY(data.tableGames.locate(QStringLiteral("Home"), QStringLiteral("Owls")));
+    fixture.answer = true;
+    QVERIFY(DeleteCurrentGame(data, {}));
+    QCOMPARE(fixture.count(QStringLiteral("zul_import_links")), 2);
+    QCOMPARE(fixture.count(QStringLiteral("zul_import_links"), QStringLiteral("UID = 'A-2'")), 0);
 }
 
 QTEST_MAIN(ImportWindowTest)
