@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace zul {
 
 namespace {
@@ -170,6 +172,11 @@ QString CsvFieldCaption(CsvField field)
 bool CsvMapping::isComplete() const
 {
     return columns.contains(CsvField::Date) && columns.contains(CsvField::Time) && columns.contains(CsvField::Location);
+}
+
+bool CsvMapping::fits(const QStringList &header) const
+{
+    return std::all_of(columns.cbegin(), columns.cend(), [&](const QString &column) { return header.contains(column); });
 }
 
 QStringList CsvDateFormats()

@@ -29,6 +29,8 @@ struct CsvMapping
 
     // Whether the mapping gives what every game needs (date, time, location).
     bool isComplete() const;
+    // Whether every column it names is among the file's.
+    bool fits(const QStringList &header) const;
 };
 
 // The date and time forms offered ("M/d/yyyy", "h:mm AP", ...).

@@ -218,8 +218,11 @@ bool TfrmImportGames::readFile()
     if (source().isEmpty())
         cboSource->setCurrentText(QFileInfo(path).completeBaseName().left(kSourceSize));
     loadSourceSettings();
-    if (csv && !m_settings.hasMapping) {
-        m_settings.mapping = GuessCsvMapping(m_file.table.header);
+    // A source met for the first time, or whose files changed their columns,
+    // has its columns chosen first.
+    if (csv && (!m_settings.hasMapping || !m_settings.mapping.fits(m_file.table.header))) {
+        if (!m_settings.hasMapping)
+            m_settings.mapping = GuessCsvMapping(m_file.table.header);
         if (!mapColumns())
             return false;
     }

@@ -401,6 +401,8 @@ void GameImportTest::csvWithMappingKeptBySource()
     QCOMPARE(kept.mapping.columns, mapping.columns);
     QCOMPARE(kept.defaults.sport, QStringLiteral("Soccer"));
     QVERIFY(ImportSourceSettings::sources().contains(QStringLiteral("League CSV")));
+    QVERIFY(kept.mapping.fits(file.table.header));
+    QVERIFY(!kept.mapping.fits({QStringLiteral("Game ID"), QStringLiteral("Date"), QStringLiteral("Venue")}));
 
     const QList<ImportedEvent> events = EventsOfCsv(file.table, kept.mapping);
     QCOMPARE(events.size(), 2);
