@@ -34,13 +34,17 @@ ImportFile ReadImportFile(const QString &path)
         file.error = QStringLiteral("Unable to read %1.\n\n%2").arg(name, input.errorString());
         return file;
     }
-    const QByteArray data = input.read(largest);
     const auto fail = [&](const QString &reason) {
         file.error = QStringLiteral("Unable to import %1.\n\n%2").arg(name, reason);
         file.events.clear();
         file.table = {};
         return file;
     };
+    if (input.size() >= largest)
+        return fail(QStringLiteral("The file is %1 MB, larger than any schedule (at most %2 MB). Is it the right file?")
+                        .arg(double(input.size()) / (1024 * 1024), 0, 'f', 1)
+                        .arg((largest - 1) / (1024 * 1024)));
+    const QByteArray data = input.read(largest);
     if (data.trimmed().isEmpty())
         return fail(QStringLiteral("The file is empty."));
     if (LooksLikeCalendar(path, data)) {

@@ -479,7 +479,8 @@ void GameImportTest::badFilesWriteNothing_data()
     QTest::newRow("truncated calendar") << QStringLiteral("x.ics") << whole.left(whole.size() / 2) << QString();
     QTest::newRow("truncated csv") << QStringLiteral("x.csv") << QByteArray("Date,Notes\n3/6/2027,\"open")
                                    << QStringLiteral("cut short");
-    QTest::newRow("10 MB of one line") << QStringLiteral("x.ics") << QByteArray(10 * 1024 * 1024, 'A') << QString();
+    QTest::newRow("10 MB of one line") << QStringLiteral("x.ics") << QByteArray(10 * 1024 * 1024, 'A')
+                                       << QStringLiteral("The file is 10.0 MB, larger than any schedule");
     QTest::newRow("10 MB csv") << QStringLiteral("x.csv") << QByteArray(10 * 1024 * 1024, 'A') << QStringLiteral("larger");
     QTest::newRow("empty calendar") << QStringLiteral("x.ics") << Calendar({}) << QStringLiteral("no events");
     QTest::newRow("empty file") << QStringLiteral("x.csv") << QByteArray() << QStringLiteral("empty");
