@@ -295,10 +295,29 @@ QList<dbengine::TableDef> DefinitionsOf(const QStringList &tables)
     return definitions;
 }
 
+namespace {
+
+// The tables to restore: the import links only when the backup holds them,
+// since a backup made before the first import has none, and the links then
+// kept point at games the restore may take away (a link to a game that no
+// longer exists counts as none).
+QStringList TablesToRestore(const QString &backupFile, const QStringList &tables)
+{
+    if (!tables.contains(tables::ImportLinks))
+        return tables;
+    if (dbengine::ReadBackupInfo(backupFile).tableNames().contains(tables::ImportLinks))
+        return tables;
+    QStringList held = tables;
+    held.removeAll(tables::ImportLinks);
+    return held;
+}
+
+} // namespace
+
 QString RestoreBackupFile(const QString &folder, const QString &databaseName, const QString &backupFile,
                           const QStringList &tables, const std::function<bool(int)> &progress)
 {
-    const QList<dbengine::TableDef> definitions = DefinitionsOf(tables);
+    const QList<dbengine::TableDef> definitions = DefinitionsOf(TablesToRestore(backupFile, tables));
     try {
         dbengine::Database db(folder, databaseName);
         db.open();

@@ -202,6 +202,16 @@ QList<TableDef> buildDefinitions()
 
 } // namespace
 
+const TableDef &ImportLinksDefinition()
+{
+    static const TableDef table{tables::ImportLinks,
+                                {text(QStringLiteral("Source"), 50, Req), text(QStringLiteral("UID"), 255, Req),
+                                 field(fields::GameKey, FieldType::Integer, Req), text(QStringLiteral("FieldsHash"), 40)},
+                                {primary({QStringLiteral("Source"), QStringLiteral("UID")}),
+                                 secondary(fields::GameKey, {fields::GameKey})}};
+    return table;
+}
+
 const QList<TableDef> &TableDefinitions()
 {
     static const QList<TableDef> tables = buildDefinitions();
@@ -214,6 +224,8 @@ std::optional<TableDef> TableDefinition(const QString &tableName)
         if (table.name == tableName)
             return table;
     }
+    if (tableName == ImportLinksDefinition().name)
+        return ImportLinksDefinition();
     return std::nullopt;
 }
 

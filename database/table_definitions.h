@@ -14,7 +14,13 @@ namespace dbengine { class Database; }
 namespace zul {
 
 const QList<dbengine::TableDef> &TableDefinitions();
-// The definition of a table by its exact name.
+// The table of the games imported from other calendars: which event of which
+// source became which game, and a digest of the fields it brought. The import
+// creates it on first use; it is none of the data model's tables above, but
+// lives in the same file and travels with it in backups.
+const dbengine::TableDef &ImportLinksDefinition();
+
+// The definition of a table by its exact name (the import links included).
 std::optional<dbengine::TableDef> TableDefinition(const QString &tableName);
 // The names of all tables, in creation order.
 QStringList TableDefinitionNames();

@@ -20,6 +20,8 @@ inline const QString Sanctions = QStringLiteral("zul_sanctions");
 inline const QString LinkSportAssoc = QStringLiteral("zul_lnk_sa");
 inline const QString LinkSportOrg = QStringLiteral("zul_lnk_so");
 inline const QString Sports = QStringLiteral("zul_sports");
+// Not one of the data model's tables: made by the game import when first used.
+inline const QString ImportLinks = QStringLiteral("zul_import_links");
 
 } // namespace zul::tables
 

@@ -57,6 +57,8 @@ MainActions CreateMainActions(QObject *owner, int currentYear)
     a.Print = action(owner, "Print", QStringLiteral("Print..."), QStringLiteral("View a list of all available reports"));
     a.PrintView = action(owner, "PrintView", QStringLiteral("Print"), QStringLiteral("Print the current view"));
     a.PrintSetup = action(owner, "PrintSetup", QStringLiteral("Print S&etup..."));
+    a.GameImport = action(owner, "GameImport", QStringLiteral("Import &Games..."),
+                          QStringLiteral("Add or update games from an assigning service's calendar or CSV file"));
     a.ScheduleExport = action(owner, "ScheduleExport", QStringLiteral("Export &Schedule..."),
                               QStringLiteral("Write your games to a calendar file for calendar programs and phones"));
     a.Exit = action(owner, "Exit", QStringLiteral("E&xit"));

@@ -41,6 +41,7 @@ struct MainActions
     // The print buttons of the grid panels.
     QAction *PrintView;
     QAction *PrintSetup;
+    QAction *GameImport;
     QAction *ScheduleExport;
     QAction *Exit;
     QAction *ConfigPreferences;

@@ -3,6 +3,7 @@
 #include "database/table_names.h"
 #include "foundation/db_log.h"
 #include "foundation/messages.h"
+#include "main/import/import_links.h"
 #include "main/kit/busy_cursor.h"
 #include "main/kit/logged_query.h"
 #include "main/zul_datamodule.h"
@@ -15,17 +16,17 @@ namespace {
 
 const QString kParagraph = QStringLiteral("\n\n");
 
-// The expenses and sanctions of a game, in one transaction.
-void deleteGameDetails(dbengine::Database &db, qint32 gameKey)
+} // namespace
+
+void DeleteGameDetails(dbengine::Database &db, qint32 gameKey)
 {
     dbengine::Transaction transaction(db);
     const QVariantMap key{{fields::GameKey, gameKey}};
     RunLogged(db, QStringLiteral("DELETE FROM zul_expenses WHERE GameKey = :GameKey"), key);
     RunLogged(db, QStringLiteral("DELETE FROM zul_sanctions WHERE GameKey = :GameKey"), key);
+    DeleteImportLinks(db, gameKey);
     transaction.commit();
 }
-
-} // namespace
 
 bool DeleteCurrentGame(TDataMod &data, const std::function<void()> &expensesChanged)
 {
@@ -41,7 +42,7 @@ bool DeleteCurrentGame(TDataMod &data, const std::function<void()> &expensesChan
     {
         BusyCursor busy;
         try {
-            deleteGameDetails(data.zulDB, gameKey);
+            DeleteGameDetails(data.zulDB, gameKey);
         } catch (const dbengine::EngineError &error) {
             Messages::error(QStringLiteral("Unable to remove records related to this game:") + kParagraph + error.message()
                             + kParagraph + QStringLiteral("Please restart the program and try the operation again."));

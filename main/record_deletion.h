@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
+
+namespace dbengine {
+class Database;
+}
 
 namespace zul {
 
@@ -13,6 +19,11 @@ class TDataMod;
 // Deletes the current game: its expenses and sanctions in one transaction,
 // then, once that has committed, the game itself. When the first step fails
 // nothing is deleted. `expensesChanged` runs after the expenses went.
+// Deletes what belongs to a game, before the game itself goes: its expenses,
+// its sanctions and the links of the events imported as it, in one
+// transaction (a save point inside the caller's). Engine errors propagate.
+void DeleteGameDetails(dbengine::Database &db, qint32 gameKey);
+
 bool DeleteCurrentGame(TDataMod &data, const std::function<void()> &expensesChanged);
 bool DeleteCurrentExpense(TDataMod &data);
 bool DeleteCurrentLocation(TDataMod &data);

@@ -25,6 +25,7 @@
 #include "main/settings/zul_options.h"
 #include "main/settings/zul_sport_mgmt.h"
 #include "main/settings/zul_tutorials.h"
+#include "main/import/zul_import_games.h"
 #include "main/schedule/zul_export_schedule.h"
 #include "main/settings/zul_welcome_wizard.h"
 #include "main/start_check.h"
@@ -154,6 +155,7 @@ void TfrmZULMain::buildMenus()
     file->addAction(a.Print);
     file->addAction(a.PrintSetup);
     file->addSeparator();
+    file->addAction(a.GameImport);
     file->addAction(a.ScheduleExport);
     file->addSeparator();
     file->addAction(a.Exit);
@@ -243,6 +245,7 @@ void TfrmZULMain::connectActions()
     connect(a.Print, &QAction::triggered, this, &TfrmZULMain::PrintExecute);
     connect(a.PrintView, &QAction::triggered, this, &TfrmZULMain::PrintExecute);
     connect(a.PrintSetup, &QAction::triggered, this, &TfrmZULMain::PrintSetupExecute);
+    connect(a.GameImport, &QAction::triggered, this, &TfrmZULMain::GameImportExecute);
     connect(a.ScheduleExport, &QAction::triggered, this, &TfrmZULMain::ScheduleExportExecute);
     connect(a.Exit, &QAction::triggered, this, &QWidget::close);
     connect(a.HelpContents, &QAction::triggered, this, &OpenHelpContents);
@@ -560,6 +563,12 @@ void TfrmZULMain::PrintExecute()
 void TfrmZULMain::PrintSetupExecute()
 {
     QPageSetupDialog dialog(m_printer.get(), this);
+    dialog.exec();
+}
+
+void TfrmZULMain::GameImportExecute()
+{
+    TfrmImportGames dialog(m_data, this);
     dialog.exec();
 }
 

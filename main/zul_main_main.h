@@ -97,6 +97,7 @@ private:
     void GameDeleteExecute();
     void PrintExecute();
     void PrintSetupExecute();
+    void GameImportExecute();
     void ScheduleExportExecute();
 
     TDataMod &m_data;

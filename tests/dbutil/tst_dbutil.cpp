@@ -73,6 +73,7 @@ private slots:
     void restoreMissingFile();
     void restoreFailure();
     void backupThenRestore();
+    void importLinksTravelWithTheDatabase();
     void noTablesYet();
     void restoreIntoDeletedDatabase();
 
@@ -648,6 +649,81 @@ void TestDbUtil::backupThenRestore()
     QCOMPARE(window->outputLines(), frame("Database Restore") << " Starting Restore" << " Restore completed");
     QCOMPARE(m_fx.messages, QStringList{"Successfully restored " + file + " to " + m_fx.dataFolder()});
     QCOMPARE(divisions(), (QStringList{"U12", "U14", "Varsity"}));
+}
+
+// The links of imported games are no table of the data model, but they live
+// in the same file: the utility lists them, verifies them, backs them up and
+// restores them, and still restores a backup made before they existed.
+void TestDbUtil::importLinksTravelWithTheDatabase()
+{
+    m_fx.createDatabase();
+    addDivisions({"U12"});
+    const QString before = m_fx.dataFolder() + "before.bkp";
+    const QString after = m_fx.dataFolder() + "after.bkp";
+    {
+        dbengine::Database db(m_fx.dataFolder(), "ZUL");
+        db.open();
+        dbengine::BackupTables(db, before, TableDefinitionNames(), "Before the first import", 6);
+        CreateDefinedTable(db, ImportLinksDefinition());
+        dbengine::Query insert(db);
+        insert.setSql("INSERT INTO zul_import_links (Source, UID, GameKey, FieldsHash) VALUES ('League', 'a1', 7, '')");
+        insert.execute();
+    }
+    auto window = openWindow({});
+    const auto backup = [&](const QString &file) {
+        whenShown<TfrmBackup>([&](TfrmBackup *dialog) {
+            dialog->findChild<QLineEdit *>("edtFileName")->setText(file);
+            dialog->accept();
+        });
+        trigger(*window, "ActionBackup");
+        QVERIFY(QFileInfo::exists(file));
+    };
+    const auto restore = [&](const QString &file) {
+        whenShown<RestoreDialog>([&](RestoreDialog *dialog) {
+            dialog->findChild<QLineEdit *>()->setText(file);
+            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                if (button->text() == "&Restore")
+                    button->click();
+            }
+        });
+        trigger(*window, "ActionRestore");
+        QCOMPARE(window->outputLines().constLast(), " Restore completed");
+    };
+    const auto linkRows = [&] {
+        dbengine::Database db(m_fx.dataFolder(), "ZUL");
+        db.open();
+        dbengine::Query select(db);
+        select.setSql("SELECT UID FROM zul_import_links");
+        select.open();
+        return select.recordCount();
+    };
+    QCOMPARE(TableList().size(), 15);
+    QVERIFY(TableList().contains("zul_import_links"));
+
+    trigger(*window, "ActionVerify");
+    QCOMPARE(window->outputLines().filter("successfully verified").size(), 15);
+    trigger(*window, "ActionOptimize");
+    const QStringList optimized = window->outputLines();
+    const qsizetype links = optimized.indexOf(" Optimizing zul_import_links");
+    QVERIFY(links > 0);
+    QCOMPARE(optimized.value(links + 1), " Table optimized");
+
+    backup(after);
+    QVERIFY(dbengine::ReadBackupInfo(after).tableNames().contains("zul_import_links"));
+    {
+        dbengine::Database db(m_fx.dataFolder(), "ZUL");
+        db.open();
+        dbengine::Query clear(db);
+        clear.setSql("DELETE FROM zul_import_links");
+        clear.execute();
+    }
+    restore(after);
+    QCOMPARE(linkRows(), 1);
+
+    addDivisions({"U14"});
+    restore(before);
+    QCOMPARE(divisions(), QStringList{"U12"});
+    QCOMPARE(linkRows(), 1); // left as it was: a link to a game gone counts as none
 }
 
 void TestDbUtil::noTablesYet()
