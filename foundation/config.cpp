@@ -167,6 +167,13 @@ ConfigValues &Config()
     return values;
 }
 
+QString UserTitle(const QString &userName, const QString &title)
+{
+    if (userName.trimmed().isEmpty())
+        return title;
+    return QStringLiteral("%1 - %2").arg(userName, title);
+}
+
 void InitConfigDefaults(const QDateTime &startTime)
 {
     const QDateTime yesterday(startTime.date().addDays(-1), QTime(0, 0));

@@ -48,6 +48,10 @@ inline constexpr int MaxBackupFilesKept = 10;
 // The program-wide settings.
 ConfigValues &Config();
 
+// A caption or report title with the user's name in front, "<name> - <title>",
+// or the title alone while no name is set.
+QString UserTitle(const QString &userName, const QString &title);
+
 // Forms the defaults of the date-time settings from the moment the program
 // started: that moment (and yesterday at midnight for AutoUpdateLastAsked)
 // written as stored text and read back, exactly like a stored value. Runs by

@@ -28,15 +28,6 @@ scheduler::PrintStyle printStyleOf(scheduler::Arrangement arrangement)
     return scheduler::PrintStyle::Monthly;
 }
 
-// "<user name> - Game Calendar", or the title alone while no name is set.
-QString CalendarPrintTitle(const QString &userName)
-{
-    const QString title = QStringLiteral("Game Calendar");
-    if (userName.trimmed().isEmpty())
-        return title;
-    return QStringLiteral("%1 - %2").arg(userName, title);
-}
-
 } // namespace
 
 void PrintCalendar(const scheduler::Scheduler &calendar, QWidget *parent)
@@ -54,7 +45,7 @@ void PrintCalendar(const scheduler::Scheduler &calendar, QWidget *parent)
 
     scheduler::CalendarPrintJob job;
     job.style = printStyleOf(calendar.arrangement());
-    job.title = CalendarPrintTitle(Config().UserName);
+    job.title = UserTitle(Config().UserName, QStringLiteral("Game Calendar"));
     job.firstDayOfWeek = calendar.firstDayOfWeek();
     if (range.end < range.start) {
         Messages::information(QStringLiteral("The end date you entered is earlier than the start date - switching values."));

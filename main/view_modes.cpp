@@ -1,5 +1,6 @@
 #include "main/view_modes.h"
 
+#include "foundation/config.h"
 #include "foundation/display_formats.h"
 
 namespace zul {
@@ -25,37 +26,37 @@ grid::FilterCondition feePaidCondition(bool paid)
 ViewDefinition DefineView(ViewMode mode, const QDate &today, const QString &userName, bool altDataMode)
 {
     ViewDefinition view;
-    QString format;
+    QString title;
     switch (mode) {
     case ViewMode::Startup:
     case ViewMode::CalendarMonth:
     case ViewMode::CalendarWeek:
     case ViewMode::CalendarDay:
         view.panel = ContentPanel::Calendar;
-        format = QStringLiteral("%1 - Game Calendar");
+        title = QStringLiteral("Game Calendar");
         break;
     case ViewMode::AllGames:
         view.panel = ContentPanel::Games;
-        format = QStringLiteral("%1 - All Games");
+        title = QStringLiteral("All Games");
         break;
     case ViewMode::CurrentYearGames:
         view.panel = ContentPanel::Games;
-        format = QStringLiteral("%1 - Current Year Games");
+        title = QStringLiteral("Current Year Games");
         view.condition = yearCondition(QStringLiteral("GameYear"), today.year());
         break;
     case ViewMode::GameFeeDue:
         view.panel = ContentPanel::Games;
-        format = QStringLiteral("%1 - Payment Due");
+        title = QStringLiteral("Payment Due");
         view.condition = feePaidCondition(false);
         break;
     case ViewMode::GameFeePaid:
         view.panel = ContentPanel::Games;
-        format = QStringLiteral("%1 - Fee Paid");
+        title = QStringLiteral("Fee Paid");
         view.condition = feePaidCondition(true);
         break;
     case ViewMode::Schedule: {
         view.panel = ContentPanel::Games;
-        format = QStringLiteral("%1 - Game Schedule");
+        title = QStringLiteral("Game Schedule");
         const QDate yesterday = today.addDays(-1);
         view.condition = grid::FilterCondition{QStringLiteral("GameDate"), grid::FilterOperator::Greater, yesterday, {},
                                                DisplayFormats::formatShortDate(yesterday)};
@@ -63,19 +64,19 @@ ViewDefinition DefineView(ViewMode mode, const QDate &today, const QString &user
     }
     case ViewMode::AllExpenses:
         view.panel = ContentPanel::Expenses;
-        format = QStringLiteral("%1 - Expenses");
+        title = QStringLiteral("Expenses");
         break;
     case ViewMode::CurrentYearExpenses:
         view.panel = ContentPanel::Expenses;
-        format = QStringLiteral("%1 - ") + QString::number(today.year()) + QStringLiteral(" Expenses");
+        title = QStringLiteral("%1 Expenses").arg(today.year());
         view.condition = yearCondition(QStringLiteral("ExpYear"), today.year());
         break;
     case ViewMode::Locations:
         view.panel = ContentPanel::Locations;
-        format = QStringLiteral("%1 - Locations");
+        title = QStringLiteral("Locations");
         break;
     }
-    view.caption = format.arg(userName);
+    view.caption = UserTitle(userName, title);
     if (altDataMode)
         view.caption = QStringLiteral("%1 [Alt. Data]").arg(view.caption);
     return view;

@@ -6,9 +6,9 @@
 
 namespace zul {
 
-void PrintCurrentView(grid::GridPrintLink &link, const QString &linkKey, const QString &titleSuffix, QWidget *parent)
+void PrintCurrentView(grid::GridPrintLink &link, const QString &linkKey, const QString &title, QWidget *parent)
 {
-    link.options().title = Config().UserName + titleSuffix;
+    link.options().title = UserTitle(Config().UserName, title);
     SettingsKey key(linkKey);
     link.preview(key, parent);
 }

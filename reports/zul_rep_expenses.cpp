@@ -79,7 +79,7 @@ void RunExpenseReport(ExpenseReportPrinter &printer, grid::GridView &grid, grid:
         return;
     case int(ExpenseScope::CurrentView):
         if (link)
-            PrintCurrentView(*link, ExpensesLinkKey(), QStringLiteral(" - Expenses"), parent);
+            PrintCurrentView(*link, ExpensesLinkKey(), QStringLiteral("Expenses"), parent);
         return;
     case int(ExpenseScope::VisibleExpenses):
         runType(printer, ReportScope::rsVisible, request.type, parent);

@@ -94,7 +94,7 @@ void RunGameReport(GameReportPrinter &printer, grid::GridView &grid, grid::GridP
         return;
     case int(GameScope::CurrentView):
         if (link)
-            PrintCurrentView(*link, GamesLinkKey(), QStringLiteral(" - All Games"), parent);
+            PrintCurrentView(*link, GamesLinkKey(), QStringLiteral("All Games"), parent);
         return;
     case int(GameScope::VisibleGames):
         runType(printer, ReportScope::rsVisible, request, parent);

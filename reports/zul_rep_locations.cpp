@@ -71,7 +71,7 @@ void RunLocationReport(LocationReportPrinter &printer, grid::GridPrintLink *link
         return;
     case int(LocationScope::CurrentView):
         if (link)
-            PrintCurrentView(*link, LocationsLinkKey(), QStringLiteral(" - Locations"), parent);
+            PrintCurrentView(*link, LocationsLinkKey(), QStringLiteral("Locations"), parent);
         return;
     case int(LocationScope::VisibleLocations):
         runType(printer, ReportScope::rsVisible, request.type, parent);

@@ -514,13 +514,15 @@ void TestZulMain::navigatorChoiceSurvivesRestart()
 void TestZulMain::captions_data()
 {
     QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("userName");
     QTest::addColumn<bool>("altData");
     QTest::addColumn<QString>("caption");
 
-    const auto row = [](ViewMode mode, const QString &caption) {
+    const auto row = [](ViewMode mode, const QString &caption, const QString &userName = QStringLiteral("Pat Official")) {
         const QByteArray name = QByteArray::number(int(mode)) + ' ' + caption.toUtf8();
-        QTest::newRow(name.constData()) << int(mode) << false << caption;
-        QTest::newRow(QByteArray(name + " (alternate data)").constData()) << int(mode) << true << caption + " [Alt. Data]";
+        QTest::newRow(name.constData()) << int(mode) << userName << false << caption;
+        QTest::newRow(QByteArray(name + " (alternate data)").constData())
+            << int(mode) << userName << true << caption + " [Alt. Data]";
     };
     row(ViewMode::CalendarMonth, QStringLiteral("Pat Official - Game Calendar"));
     row(ViewMode::CalendarDay, QStringLiteral("Pat Official - Game Calendar"));
@@ -532,16 +534,20 @@ void TestZulMain::captions_data()
     row(ViewMode::AllExpenses, QStringLiteral("Pat Official - Expenses"));
     row(ViewMode::CurrentYearExpenses, QStringLiteral("Pat Official - 2026 Expenses"));
     row(ViewMode::Locations, QStringLiteral("Pat Official - Locations"));
+    // Before a name is entered the caption is the view's title alone.
+    row(ViewMode::CalendarWeek, QStringLiteral("Game Calendar"), QString());
+    row(ViewMode::CurrentYearExpenses, QStringLiteral("2026 Expenses"), QStringLiteral("  "));
 }
 
 void TestZulMain::captions()
 {
     QFETCH(int, mode);
+    QFETCH(QString, userName);
     QFETCH(bool, altData);
     QFETCH(QString, caption);
 
     MainFixture fixture(altData);
-    SettingsKey(RegistryRoot()).write(QStringLiteral("UserName"), QStringLiteral("Pat Official"));
+    SettingsKey(RegistryRoot()).write(QStringLiteral("UserName"), userName);
     QStringList arguments{MakeStartToken()};
     if (altData)
         arguments << QStringLiteral("/AltData");
