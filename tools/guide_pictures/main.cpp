@@ -16,10 +16,12 @@
 #include "foundation/single_instance.h"
 #include "main/calendar_panel.h"
 #include "main/grid_panel.h"
+#include "main/import/zul_import_games.h"
 #include "main/settings/zul_welcome_wizard.h"
 #include "main/zul_datamodule.h"
 #include "main/zul_main_main.h"
 #include "platform/dbengine/cursor.h"
+#include "platform/dbengine/definitions.h"
 #include "platform/dbengine/query.h"
 #include "platform/grid/grid_view.h"
 #include "platform/scheduler/scheduler.h"
@@ -29,7 +31,10 @@
 
 #include <QAction>
 #include <QCommandLineParser>
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QTextStream>
 
 using namespace zul;
@@ -107,7 +112,8 @@ bool saveWindows(TfrmZULMain &window, guide::WindowPictures &pictures)
 bool CurrentGameWithSanctions(TfrmZULMain &, TDataMod &data)
 {
     dbengine::Query sanctioned(data.zulDB);
-    sanctioned.setSql(QStringLiteral("SELECT MIN(GameKey) AS GameKey FROM %1").arg(tables::Sanctions));
+    sanctioned.setSql(
+        QStringLiteral("SELECT MIN(GameKey) AS GameKey FROM %1").arg(dbengine::QuoteIdentifier(tables::Sanctions)));
     sanctioned.open();
     return !sanctioned.isNull(fields::GameKey) && data.LocateGameByKey(sanctioned.value(fields::GameKey).toInt());
 }
@@ -167,6 +173,96 @@ bool saveNestedWindows(TfrmZULMain &window, TDataMod &data, guide::WindowPicture
     return allShown;
 }
 
+// The first `count` names of a reference table, in name order.
+QStringList NamesOf(TDataMod &data, const QString &table, const QString &field, int count)
+{
+    dbengine::Query names(data.zulDB);
+    names.setSql(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 LIMIT :Count")
+                     .arg(dbengine::QuoteIdentifier(field), dbengine::QuoteIdentifier(table)));
+    names.bindValue(QStringLiteral("Count"), count);
+    names.open();
+    QStringList result;
+    for (names.first(); !names.eof(); names.next())
+        result << names.value(field).toString();
+    return result;
+}
+
+bool WriteFile(const QString &path, const QString &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+// What an assigning service offers: a calendar of next month's games at the
+// sample official's venues and a new one, one game cancelled and a
+// tournament day that cannot be a game; and the same games as CSV.
+bool WriteServiceFiles(TDataMod &data, const QString &calendarPath, const QString &csvPath)
+{
+    const QStringList venues = NamesOf(data, tables::Locations, fields::Location, 2);
+    if (venues.size() < 2)
+        return false;
+    const QDate month = QDate::currentDate().addMonths(1);
+    const QString day1 = QDate(month.year(), month.month(), 6).toString(QStringLiteral("yyyyMMdd"));
+    const QString day2 = QDate(month.year(), month.month(), 13).toString(QStringLiteral("yyyyMMdd"));
+    const QString day3 = QDate(month.year(), month.month(), 20).toString(QStringLiteral("yyyyMMdd"));
+    const auto event = [](const QString &uid, const QString &start, const QString &end, const QString &summary,
+                          const QString &location, const QString &extra = {}) {
+        return QStringLiteral("BEGIN:VEVENT\r\nUID:%1\r\nDTSTART:%2\r\nDTEND:%3\r\nSUMMARY:%4\r\nLOCATION:%5\r\n%6"
+                              "END:VEVENT\r\n")
+            .arg(uid, start, end, summary, location, extra);
+    };
+    const QString calendar = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Valley Referees//EN\r\n")
+        + event(QStringLiteral("vr-1041"), day1 + QStringLiteral("T180000"), day1 + QStringLiteral("T193000"),
+                QStringLiteral("Hawks vs Comets"), venues[0], QStringLiteral("DESCRIPTION:Fee: 45.00\r\n"))
+        + event(QStringLiteral("vr-1042"), day2 + QStringLiteral("T100000"), day2 + QStringLiteral("T113000"),
+                QStringLiteral("Lions @ Tigers"), venues[1], QStringLiteral("DESCRIPTION:Fee: 45.00\r\n"))
+        + event(QStringLiteral("vr-1043"), day3 + QStringLiteral("T140000"), day3 + QStringLiteral("T153000"),
+                QStringLiteral("Rovers vs Pioneers"), QStringLiteral("Oak Hall\\, 4 Elm Rd\\, Shelbyville\\, KY"))
+        + event(QStringLiteral("vr-1044"), day3 + QStringLiteral("T170000"), day3 + QStringLiteral("T183000"),
+                QStringLiteral("Comets vs Hawks"), venues[0], QStringLiteral("STATUS:CANCELLED\r\n"))
+        + event(QStringLiteral("vr-1045"), day2, day2, QStringLiteral("Tournament day"), venues[1])
+              .replace(QStringLiteral("DTSTART:"), QStringLiteral("DTSTART;VALUE=DATE:"))
+              .replace(QStringLiteral("DTEND:"), QStringLiteral("DTEND;VALUE=DATE:"))
+        + QStringLiteral("END:VCALENDAR\r\n");
+    const QString csvDay = QDate(month.year(), month.month(), 6).toString(QStringLiteral("M/d/yyyy"));
+    const QString csv = QStringLiteral("Game,Date,Time,Venue,Home,Away,Fee\r\n")
+        + QStringLiteral("2201,%1,6:00 PM,\"%2\",Hawks,Comets,45.00\r\n").arg(csvDay, venues[0])
+        + QStringLiteral("2202,%1,8:00 PM,\"%2\",Lions,Tigers,45.00\r\n").arg(csvDay, venues[1]);
+    return WriteFile(calendarPath, calendar) && WriteFile(csvPath, csv);
+}
+
+// The import window over a service's calendar, and the column choice of a
+// CSV file met for the first time; both closed without importing.
+bool saveImportWindows(TfrmZULMain &window, TDataMod &data, guide::WindowPictures &pictures, const QString &folder)
+{
+    const QString calendarPath = folder + QStringLiteral("Valley Referees.ics");
+    const QString csvPath = folder + QStringLiteral("League.csv");
+    const QStringList sports = NamesOf(data, tables::Sports, fields::SportName, 1);
+    if (sports.isEmpty() || !WriteServiceFiles(data, calendarPath, csvPath))
+        return false;
+    bool shown = true;
+    {
+        TfrmImportGames preview(data, &window);
+        preview.cboSport->setCurrentText(sports.first());
+        preview.edFile->setText(calendarPath);
+        preview.show();
+        shown = preview.readFile();
+        // The file as the made-up user would have saved it.
+        preview.edFile->setText(QStringLiteral("/home/jordan/Downloads/Valley Referees.ics"));
+        if (shown)
+            pictures.save(&preview, QStringLiteral("import-games"));
+        preview.reject();
+    }
+    TfrmImportGames columns(data, &window);
+    columns.edFile->setText(csvPath);
+    columns.show();
+    shown = pictures.saveModal(QStringLiteral("import-columns"), [&columns] { columns.readFile(); }) && shown;
+    columns.reject();
+    if (!shown)
+        QTextStream(stderr) << "zul_guide_pictures: the import windows did not show\n";
+    return shown;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -213,6 +309,7 @@ int main(int argc, char *argv[])
     saveViews(window, pictures);
     const bool windowsShown = saveWindows(window, pictures);
     const bool nestedShown = saveNestedWindows(window, data, pictures);
+    const bool importShown = saveImportWindows(window, data, pictures, folder);
     QTextStream(stdout) << "Saved " << pictures.saved().size() << " pictures in "
                         << parser.value(QStringLiteral("out")) << '\n';
     // Every window closed as Cancel would: the sample data is as it was.
@@ -220,5 +317,5 @@ int main(int argc, char *argv[])
     if (!changed.isEmpty())
         QTextStream(stderr) << "zul_guide_pictures: the pictures changed the tables " << changed.join(QStringLiteral(", "))
                             << '\n';
-    return windowsShown && nestedShown && changed.isEmpty() ? 0 : 1;
+    return windowsShown && nestedShown && importShown && changed.isEmpty() ? 0 : 1;
 }
