@@ -289,6 +289,16 @@ void GameReportPrinter::RunReportQuery(const QString &sql, const QString &label,
 
 // A section's heading ("Expenses:", "Sanctions:") over a rule; printed
 // again at the top of each page the section continues on.
+void GameReportPrinter::finishEntry(ReportCanvas &canvas, const QString &notes, double notesX)
+{
+    if (!notes.trimmed().isEmpty()) {
+        canvas.newLine();
+        PrintMemoField(canvas, m_area, notes.trimmed(), QStringLiteral("Notes:"), notesX, true, false);
+    }
+    DrawRule(canvas, m_area.left, canvas.lineBottom(), m_area.right - m_area.marginRight, canvas.lineBottom());
+    canvas.newLine();
+}
+
 void GameReportPrinter::printSectionHeading(ReportCanvas &canvas, const QString &heading)
 {
     printBold(canvas, heading, m_area.left);
@@ -342,13 +352,7 @@ void GameReportPrinter::PrintGameExpenses(ReportCanvas &canvas)
         canvas.newLine();
         canvas.printLeft(QStringLiteral("Description:"), x1);
         canvas.printLeft(FieldText(record, QStringLiteral("Description"), log), x2);
-        const QString notes = FieldText(record, QStringLiteral("Notes"), log).trimmed();
-        if (!notes.isEmpty()) {
-            canvas.newLine();
-            PrintMemoField(canvas, m_area, notes, QStringLiteral("Notes:"), x2, true, false);
-        }
-        DrawRule(canvas, L, canvas.lineBottom(), m_area.right - m_area.marginRight, canvas.lineBottom());
-        canvas.newLine();
+        finishEntry(canvas, FieldText(record, QStringLiteral("Notes"), log), x2);
     }
     EnsureLines(canvas, 2);
     printBold(canvas, QStringLiteral("Totals:"), L);
@@ -399,13 +403,7 @@ void GameReportPrinter::PrintGameSanctions(ReportCanvas &canvas)
         canvas.newLine();
         pair("Participant:", "PlayerName", x1, x2);
         pair("Jersey #:", "PlayerNumber", x3, x4);
-        const QString notes = FieldText(record, QStringLiteral("Notes"), log).trimmed();
-        if (!notes.isEmpty()) {
-            canvas.newLine();
-            PrintMemoField(canvas, m_area, notes, QStringLiteral("Notes:"), x2, true, false);
-        }
-        DrawRule(canvas, L, canvas.lineBottom(), m_area.right - m_area.marginRight, canvas.lineBottom());
-        canvas.newLine();
+        finishEntry(canvas, FieldText(record, QStringLiteral("Notes"), log), x2);
     }
     printBold(canvas, QStringLiteral("Total:"), L);
     canvas.printLeft(QStringLiteral("%1 Sanctions").arg(m_query->recordCount()), x2);

@@ -99,6 +99,8 @@ private:
     void PrintGameExpenses(ReportCanvas &canvas);
     void PrintGameSanctions(ReportCanvas &canvas);
     void printSectionHeading(ReportCanvas &canvas, const QString &heading);
+    // The end of an expense or sanction: its notes, if any, and the rule below it.
+    void finishEntry(ReportCanvas &canvas, const QString &notes, double notesX);
     void PrintListingHeader(ReportCanvas &canvas);
     void addToSummary(qint32 gameKey);
     // The sum, or nothing when the query fails or sums no row (logged).
