@@ -91,6 +91,17 @@ QString withReason(const QString &text, const QString &reason)
     return reason.isEmpty() ? text : text + QStringLiteral("\n\n") + reason;
 }
 
+// The tables of the scheduled backup: those of the table list, and the
+// links of imported games when the database has them, so that a restore
+// from the backup still knows which game came from which event.
+QStringList ScheduledBackupTables(const dbengine::Database &db)
+{
+    QStringList tables = TableList();
+    if (!tables.contains(tables::ImportLinks) && db.tableExists(tables::ImportLinks))
+        tables << tables::ImportLinks;
+    return tables;
+}
+
 // Set when validation meets a database that another program holds.
 bool &databaseInUse()
 {
@@ -254,7 +265,8 @@ bool BackupDatabase()
     std::optional<QString> failure;
     try {
         Connection connection;
-        dbengine::BackupTables(connection.database(), fresh, TableList(), description, 6);
+        dbengine::BackupTables(connection.database(), fresh, ScheduledBackupTables(connection.database()),
+                               description, 6);
     } catch (const dbengine::EngineError &error) {
         failure = error.message();
     }
@@ -297,18 +309,16 @@ QList<dbengine::TableDef> DefinitionsOf(const QStringList &tables)
 
 namespace {
 
-// The tables to restore: the import links only when the backup holds them,
-// since a backup made before the first import has none, and the links then
-// kept point at games the restore may take away (a link to a game that no
-// longer exists counts as none).
+// The tables to restore: the import links exactly when the backup holds
+// them, whichever tables the caller names. A backup made before the first
+// import has none, and the links then kept point at games the restore may
+// take away (a link to a game that no longer exists counts as none).
 QStringList TablesToRestore(const QString &backupFile, const QStringList &tables)
 {
-    if (!tables.contains(tables::ImportLinks))
-        return tables;
-    if (dbengine::ReadBackupInfo(backupFile).tableNames().contains(tables::ImportLinks))
-        return tables;
     QStringList held = tables;
     held.removeAll(tables::ImportLinks);
+    if (dbengine::ReadBackupInfo(backupFile).tableNames().contains(tables::ImportLinks))
+        held << tables::ImportLinks;
     return held;
 }
 

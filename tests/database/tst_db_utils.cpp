@@ -1,11 +1,13 @@
 #include "tests/shared/db_fixture.h"
 
 #include "database/db_utils.h"
+#include "database/table_definitions.h"
 #include "foundation/clock.h"
 #include "foundation/common_vars.h"
 #include "foundation/config.h"
 #include "foundation/display_formats.h"
 #include "platform/dbengine/database.h"
+#include "platform/dbengine/maintenance.h"
 #include "platform/dbengine/query.h"
 #include "platform/dbengine/sqlite_access.h"
 #include "tests/shared/file_bytes.h"
@@ -43,6 +45,8 @@ private slots:
     void backupDueByTheClock();
     void freshStartIsNotDue();
     void restoreBringsBackTheBackup();
+    void importLinksInTheScheduledBackup_data();
+    void importLinksInTheScheduledBackup();
     void restoreRefusesWhatIsNoBackup_data();
     void restoreRefusesWhatIsNoBackup();
     void restoreWithoutBackups();
@@ -284,6 +288,60 @@ void TestDbUtils::restoreBringsBackTheBackup()
     QVERIFY(!RestoreDatabase());
     const QStringList log = m_fx.logLines();
     QCOMPARE(log.mid(log.size() - 2), (QStringList{"Restore cancelled by user", "Finished RestoreDatabase"}));
+}
+
+void TestDbUtils::importLinksInTheScheduledBackup_data()
+{
+    QTest::addColumn<bool>("unreadable");
+    QTest::newRow("database readable") << false;
+    QTest::newRow("database unreadable") << true;
+}
+
+// Which game came from which event of an assigning service lives beside
+// the data model's tables; the scheduled backup keeps it, and the start's
+// restore brings it back with the games, also into a new file.
+void TestDbUtils::importLinksInTheScheduledBackup()
+{
+    QFETCH(bool, unreadable);
+    const QString file = dbengine::Database::filePathFor(m_fx.dataFolder(), "ZUL");
+    const auto links = [&] {
+        dbengine::Database db(m_fx.dataFolder(), "ZUL");
+        db.open();
+        dbengine::Query select(db);
+        select.setSql("SELECT UID FROM zul_import_links ORDER BY UID");
+        select.open();
+        QStringList uids;
+        for (; !select.eof(); select.next())
+            uids << select.value("UID").toString();
+        return uids;
+    };
+    {
+        dbengine::Database db(m_fx.dataFolder(), "ZUL");
+        db.open();
+        CreateDefinedTable(db, ImportLinksDefinition());
+        dbengine::Query insert(db);
+        insert.setSql("INSERT INTO zul_import_links (Source, UID, GameKey, FieldsHash) VALUES ('League', :uid, 7, '')");
+        insert.bindValue("uid", "a1");
+        insert.execute();
+    }
+    addSports({"Soccer"});
+    QCOMPARE(TableList().size(), 14);
+    QVERIFY(BackupDatabase());
+    QVERIFY(dbengine::ReadBackupInfo(BackupFileName(0)).tableNames().contains("zul_import_links"));
+
+    if (unreadable) {
+        QVERIFY(writeFile(file, QByteArray(int(QFileInfo(file).size()), 'x')));
+    } else {
+        dbengine::Database db(m_fx.dataFolder(), "ZUL");
+        db.open();
+        dbengine::Query change(db);
+        change.setSql("UPDATE zul_import_links SET UID = 'b2'");
+        change.execute();
+    }
+    answerRestoreDialog(BackupFileName(0));
+    QVERIFY(RestoreDatabase());
+    QCOMPARE(links(), QStringList{"a1"});
+    QCOMPARE(sports(), QStringList{"Soccer"});
 }
 
 void TestDbUtils::restoreRefusesWhatIsNoBackup_data()

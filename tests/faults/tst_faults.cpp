@@ -39,6 +39,7 @@ namespace {
 constexpr int kSports = 30000;
 constexpr int kImported = 20000;
 constexpr int kRestoreExtra = 500;
+constexpr int kLinks = 2000;
 
 QByteArray contentOf(const QString &file)
 {
@@ -172,11 +173,20 @@ void TestFaults::initTestCase()
                                    "FROM n")
                         .arg(kSports));
         fill.execute();
+        // The schema file holds the data model's tables, which the links of
+        // imported games are not; they travel in the backups with the games.
+        QVERIFY(ExportSchema(QStringLiteral("ZUL"), templateFolder(), QStringLiteral("2"), SchemaFile()));
+        CreateDefinedTable(db, ImportLinksDefinition());
+        fill.setSql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                   "INSERT INTO zul_import_links (Source, UID, GameKey, FieldsHash) "
+                                   "SELECT 'League', 'event-' || i, i, '' FROM n")
+                        .arg(kLinks));
+        fill.execute();
+        const QStringList tables = TableDefinitionNames() << ImportLinksDefinition().name;
         for (int n = 2; n >= 0; --n)
-            dbengine::BackupTables(db, templateFolder() + QStringLiteral("zul_backup0%1.bkp").arg(n),
-                                   TableDefinitionNames(), QStringLiteral("older %1").arg(n), 6);
+            dbengine::BackupTables(db, templateFolder() + QStringLiteral("zul_backup0%1.bkp").arg(n), tables,
+                                   QStringLiteral("older %1").arg(n), 6);
     }
-    QVERIFY(ExportSchema(QStringLiteral("ZUL"), templateFolder(), QStringLiteral("2"), SchemaFile()));
     for (const QString &entry : RequiredFiles()) {
         if (!QFileInfo::exists(programFolder() + entry))
             QVERIFY(writeFile(programFolder() + entry, "installed"));
@@ -321,6 +331,8 @@ void TestFaults::killDuringBackup()
         for (const QString &name : QDir(dataFolder()).entryList({QStringLiteral("*.bkp")}, QDir::Files)) {
             try {
                 dbengine::VerifyBackupFile(dataFolder() + name);
+                QVERIFY2(dbengine::ReadBackupInfo(dataFolder() + name).tableNames().contains(QStringLiteral("zul_import_links")),
+                         qPrintable(name));
             } catch (const dbengine::EngineError &error) {
                 QFAIL(qPrintable(error.message()));
             }
@@ -343,17 +355,25 @@ void TestFaults::killDuringRestore()
                                      "INSERT INTO zul_sports (SportName) SELECT 'After ' || i FROM n")
                           .arg(kRestoreExtra));
         insert.execute();
+        insert.setSql(QStringLiteral("INSERT INTO zul_import_links (Source, UID, GameKey, FieldsHash) "
+                                     "VALUES ('League', 'after', 0, '')"));
+        insert.execute();
     };
     addRecords();
     const qint64 duration = calibrate(QStringLiteral("restore"), backup);
     QCOMPARE(rowCount(databaseFile(), QStringLiteral("zul_sports")), kSports);
+    QCOMPARE(rowCount(databaseFile(), QStringLiteral("zul_import_links")), kLinks);
     for (int run = 0; run < runsPerOperation(); ++run) {
         init();
         addRecords();
         runAndKill(QStringLiteral("restore"), duration, backup);
         QCOMPARE(integrityOf(databaseFile()), QStringLiteral("ok"));
+        // The games' tables and the links of imported games are restored
+        // together or not at all.
         const qint64 rows = rowCount(databaseFile(), QStringLiteral("zul_sports"));
-        QVERIFY2(rows == kSports || rows == kSports + kRestoreExtra, qPrintable(QString::number(rows)));
+        const qint64 links = rowCount(databaseFile(), QStringLiteral("zul_import_links"));
+        QVERIFY2((rows == kSports && links == kLinks) || (rows == kSports + kRestoreExtra && links == kLinks + 1),
+                 qPrintable(QStringLiteral("%1 sports, %2 links").arg(rows).arg(links)));
         QCOMPARE(contentOf(backup), backupBytes);
         verifyNextStartRecovers();
     }
