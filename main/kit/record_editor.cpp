@@ -5,6 +5,7 @@
 #include "main/zul_datamodule.h"
 #include "platform/dbengine/binding/binding_group.h"
 #include "platform/dbengine/cursor.h"
+#include "platform/dbengine/database.h"
 #include "platform/dbengine/engine_error.h"
 
 #include <QAction>
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace zul {
 
@@ -179,17 +182,25 @@ void RecordEditor::startEditing()
 
 bool RecordEditor::postRecord()
 {
-    if (!prepareToPost())
-        return false;
-    try {
-        cursor().post();
-        return true;
-    } catch (const dbengine::EngineError &error) {
-        postRefused();
-        Messages::error(error.errorCode() == dbengine::ErrorCode::KeyViolation ? keyViolationMessage()
-                                                                               : engineErrorMessage(error));
-        return false;
+    // What a window writes before its record (prepareToPost) and the record
+    // itself are kept together: a refused record takes those writes back.
+    std::optional<dbengine::EngineError> refused;
+    {
+        dbengine::Transaction save(cursor().database());
+        if (!prepareToPost())
+            return false;
+        try {
+            cursor().post();
+            save.commit();
+            return true;
+        } catch (const dbengine::EngineError &error) {
+            refused = error;
+        }
     }
+    postRefused();
+    Messages::error(refused->errorCode() == dbengine::ErrorCode::KeyViolation ? keyViolationMessage()
+                                                                              : engineErrorMessage(*refused));
+    return false;
 }
 
 void RecordEditor::accept()

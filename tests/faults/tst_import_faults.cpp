@@ -26,25 +26,6 @@ QByteArray Calendar(const QByteArray &events)
     return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Assigner//EN\r\n" + events + "END:VCALENDAR\r\n";
 }
 
-// Every row of every table, in a form that compares.
-QStringList Snapshot(dbengine::Database &db)
-{
-    QStringList rows;
-    for (const QString &table : db.tableNames()) {
-        rows << QStringLiteral("table %1").arg(table);
-        dbengine::Query query(db);
-        query.setSql(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
-        query.open();
-        for (query.first(); !query.eof(); query.next()) {
-            QStringList values;
-            for (int field = 0; field < query.fieldNames().size(); ++field)
-                values << query.value(field).toString();
-            rows << values.join(u'|');
-        }
-    }
-    return rows;
-}
-
 } // namespace
 
 // An import that fails half-way writes nothing: not the games added before
@@ -95,7 +76,7 @@ void ImportFaultsTest::failureMidImportWritesNothing()
         QCOMPARE(first.added, 2);
     }
     test::InsertRow(*db, trigger);
-    const QStringList before = Snapshot(*db);
+    const QStringList before = test::TableRows(*db);
 
     // A moved game, a cancelled one, three new ones with a venue and a sport
     // to create.
@@ -110,7 +91,7 @@ void ImportFaultsTest::failureMidImportWritesNothing()
     QVERIFY2(report.error.contains(QStringLiteral("the disk failed")), qPrintable(report.error));
     QVERIFY2(report.text().startsWith(QStringLiteral("No games were imported.")), qPrintable(report.text()));
     QCOMPARE(report.added, 0);
-    QCOMPARE(Snapshot(*db), before);
+    QCOMPARE(test::TableRows(*db), before);
 }
 
 QTEST_GUILESS_MAIN(ImportFaultsTest)

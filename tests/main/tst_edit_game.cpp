@@ -103,6 +103,7 @@ private slots:
     void sportChangeMovesTheExpenses_data();
     void sportChangeMovesTheExpenses();
     void failedExpenseMoveKeepsTheGameUnwritten();
+    void refusedGameTakesTheExpenseMoveBack();
     void refusedSaveKeepsTheWindowOpen_data();
     void refusedSaveKeepsTheWindowOpen();
     void detailsNeedASavedGame_data();
@@ -477,6 +478,37 @@ void TestEditGame::failedExpenseMoveKeepsTheGameUnwritten()
     });
     QCOMPARE(result, int(QDialog::Rejected));
     QCOMPARE(m_fixture->count(QStringLiteral("zul_games"), QStringLiteral("Sport = 'Soccer'")), 1);
+}
+
+// The expenses follow their game's sport only when the game is written: a
+// game the engine refuses leaves its expenses as they were, and the same
+// window saves both once nothing stands in the way.
+void TestEditGame::refusedGameTakesTheExpenseMoveBack()
+{
+    const int key = addSavedGame();
+    m_fixture->addExpense(QStringLiteral("Parking"), kGameDay, key);
+    m_fixture->execute(QStringLiteral("CREATE TRIGGER keep_games BEFORE UPDATE ON zul_games BEGIN "
+                                      "SELECT RAISE(ABORT, 'games are locked'); END"));
+    m_fixture->execute(QStringLiteral("UPDATE zul_expenses SET Sport = 'Soccer'"));
+    const auto expensesIn = [&](const QString &sport) {
+        return m_fixture->count(QStringLiteral("zul_expenses"), QStringLiteral("Sport = '%1'").arg(sport));
+    };
+    TDataMod &data = openData();
+    QVERIFY(data.LocateGameByKey(key));
+    data.tableGames.edit();
+    const int result = runEditor(data, [&](TfrmEditGame *editor) {
+        choose(editor->cboSport, QStringLiteral("Hockey"));
+        QTest::mouseClick(editor->okButton(), Qt::LeftButton);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(data.tableGames.state(), Cursor::State::Edit);
+        QVERIFY(m_fixture->messages.value(0).second.contains(QStringLiteral("games are locked")));
+        QCOMPARE(expensesIn(QStringLiteral("Soccer")), 1);
+        m_fixture->execute(QStringLiteral("DROP TRIGGER keep_games"));
+        QTest::mouseClick(editor->okButton(), Qt::LeftButton);
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(expensesIn(QStringLiteral("Hockey")), 1);
+    QCOMPARE(m_fixture->count(QStringLiteral("zul_games"), QStringLiteral("GameKey = %1 AND Sport = 'Hockey'").arg(key)), 1);
 }
 
 void TestEditGame::refusedSaveKeepsTheWindowOpen_data()

@@ -1,6 +1,7 @@
 #include "tests/shared/test_database.h"
 
 #include "database/table_definitions.h"
+#include "platform/dbengine/definitions.h"
 #include "platform/dbengine/query.h"
 
 namespace zul::test {
@@ -42,6 +43,24 @@ int CountRows(dbengine::Database &db, const QString &table, const QString &where
     query.setSql(QStringLiteral("SELECT COUNT(*) FROM ") + table + (where.isEmpty() ? QString() : u" WHERE " + where));
     query.open();
     return query.value(0).toInt();
+}
+
+QStringList TableRows(dbengine::Database &db)
+{
+    QStringList rows;
+    for (const QString &table : db.tableNames()) {
+        rows << QStringLiteral("table %1").arg(table);
+        dbengine::Query query(db);
+        query.setSql(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(dbengine::QuoteIdentifier(table)));
+        query.open();
+        for (query.first(); !query.eof(); query.next()) {
+            QStringList values;
+            for (int field = 0; field < query.fieldNames().size(); ++field)
+                values << query.value(field).toString();
+            rows << values.join(u'|');
+        }
+    }
+    return rows;
 }
 
 } // namespace zul::test

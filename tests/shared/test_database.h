@@ -3,6 +3,7 @@
 #include "platform/dbengine/cursor.h"
 #include "platform/dbengine/database.h"
 
+#include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
@@ -22,5 +23,8 @@ std::unique_ptr<dbengine::Cursor> OpenCursor(dbengine::Database &db, const QStri
 qint64 InsertRow(dbengine::Database &db, const QString &sql, const QVariantMap &values = {});
 // The rows of a table (meeting a condition in SQL, without values).
 int CountRows(dbengine::Database &db, const QString &table, const QString &where = QString());
+// Every row of every table, in a form that compares: to show that an
+// operation that failed wrote nothing.
+QStringList TableRows(dbengine::Database &db);
 
 } // namespace zul::test
