@@ -292,8 +292,16 @@ void TestFaults::verifyNextStartRecovers()
     config.AutomaticOptimizeLast = QDateTime::currentDateTime();
     QVERIFY2(StartSequence({}).run(), "the next start did not get to the main program");
     QCOMPARE(integrityOf(databaseFile()), QStringLiteral("ok"));
-    const QStringList abandoned = QDir(QDir::tempPath()).entryList({QStringLiteral("zul_maintenance_*")},
-                                                                    QDir::Dirs | QDir::NoDotAndDotDot);
+    // A working folder killed before its owner lock was made looks like one
+    // being set up this moment, so a start leaves it for a minute; it holds
+    // nothing yet. Every other one is gone.
+    QStringList abandoned;
+    const QDir temp(QDir::tempPath());
+    for (const QString &name :
+         temp.entryList({QStringLiteral("zul_maintenance_*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!QDir(temp.filePath(name)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            abandoned << name;
+    }
     QVERIFY2(abandoned.isEmpty(), qPrintable(abandoned.join(u' ')));
     const QStringList halfWritten = QDir(dataFolder()).entryList(
         {QStringLiteral("*.partial"), QStringLiteral("zul_backup_new.tmp"), QStringLiteral("*.rebuild*"),
