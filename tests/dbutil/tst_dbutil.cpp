@@ -72,6 +72,7 @@ private slots:
     void backupFailure();
     void restoreMissingFile();
     void restoreFailure();
+    void backupThenRestore_data();
     void backupThenRestore();
     void importLinksTravelWithTheDatabase();
     void noTablesYet();
@@ -612,19 +613,32 @@ void TestDbUtil::restoreFailure()
     QCOMPARE(divisions(), QStringList{"U12"});
 }
 
+void TestDbUtil::backupThenRestore_data()
+{
+    QTest::addColumn<QString>("entered");
+    QTest::newRow("whole path") << QString();
+    // A name alone is one of the data folder, wherever the program runs.
+    QTest::newRow("name alone") << "snapshot.bkp";
+}
+
 void TestDbUtil::backupThenRestore()
 {
+    QFETCH(QString, entered);
     m_fx.createDatabase();
     addDivisions({"U12", "U14", "Varsity"});
     auto window = openWindow({});
     const QString file = m_fx.dataFolder() + "snapshot.bkp";
+    if (entered.isEmpty())
+        entered = file;
 
     whenShown<TfrmBackup>([&](TfrmBackup *dialog) {
-        dialog->findChild<QLineEdit *>("edtFileName")->setText(file);
+        dialog->findChild<QLineEdit *>("edtFileName")->setText(entered);
         dialog->accept();
     });
+    m_fx.messages.clear();
     trigger(*window, "ActionBackup");
     QVERIFY(QFileInfo::exists(file));
+    QCOMPARE(m_fx.messages, QStringList{"Successfully performed database backup to " + file});
 
     {
         dbengine::Database db(m_fx.dataFolder(), "ZUL");
@@ -639,7 +653,7 @@ void TestDbUtil::backupThenRestore()
 
     m_fx.messages.clear();
     whenShown<RestoreDialog>([&](RestoreDialog *dialog) {
-        dialog->findChild<QLineEdit *>()->setText(file);
+        dialog->findChild<QLineEdit *>()->setText(entered);
         for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
             if (button->text() == "&Restore")
                 button->click();
