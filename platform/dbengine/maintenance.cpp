@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <optional>
 #include <set>
 
 namespace dbengine {
@@ -267,10 +268,43 @@ RepairReport RepairTable(Database &db, const QString &table)
     return report;
 }
 
+namespace {
+
+// A database file as it stands: SQLite counts every change of the file in
+// its header (the file change counter, four bytes at offset 24).
+struct FileState
+{
+    QString path;
+    qint64 size = 0;
+    QByteArray changeCounter;
+
+    bool operator==(const FileState &) const = default;
+};
+
+FileState StateOf(const Database &db)
+{
+    FileState state{QFileInfo(db.filePath()).canonicalFilePath(), QFileInfo(db.filePath()).size(), {}};
+    QFile file(db.filePath());
+    if (file.open(QIODevice::ReadOnly) && file.seek(24))
+        state.changeCounter = file.read(4);
+    return state;
+}
+
+// The file this program rewrote last, as it was right afterwards.
+std::optional<FileState> &LastOptimized()
+{
+    static std::optional<FileState> state;
+    return state;
+}
+
+} // namespace
+
 void OptimizeTable(Database &db, const QString &table)
 {
     RequireOpen(db);
     StoredTableName(db.connection(), QStringLiteral("main"), table);
+    if (!db.inTransaction() && LastOptimized() == StateOf(db))
+        return;
     OptimizeDatabase(db);
 }
 
@@ -280,6 +314,7 @@ void OptimizeDatabase(Database &db)
     RequireNoTransaction(db, QStringLiteral("optimize"));
     db.releaseStatements();
     db.connection().execute(QStringLiteral("VACUUM"));
+    LastOptimized() = StateOf(db);
 }
 
 QString EngineLockFileName()

@@ -105,7 +105,10 @@ RepairReport RepairTable(Database &db, const QString &table);
 
 // Rewrites the database file compactly (VACUUM): the file shrinks by the
 // space of deleted rows. Tables and indexes are in contiguous pages
-// afterwards. Raises TableNotFound for a missing table.
+// afterwards. All tables live in one file, so optimising one table after
+// another rewrites the file once: a table of a file that this program
+// rewrote and nobody changed since is compact already. Raises TableNotFound
+// for a missing table.
 void OptimizeTable(Database &db, const QString &table);
 void OptimizeDatabase(Database &db);
 

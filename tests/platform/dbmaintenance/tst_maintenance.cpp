@@ -306,6 +306,7 @@ private slots:
     void repairRebuildsDamagedIndex();
     void repairSalvagesRowsOfDamagedPages();
     void optimizeShrinksFile();
+    void optimizingEveryTableRewritesTheFileOnce();
     void restoreGivesBackExactRows_data();
     void restoreGivesBackExactRows();
     void compressionLevels_data();
@@ -464,6 +465,48 @@ void TestMaintenance::optimizeShrinksFile()
     QCOMPARE(ReadRows(*m_db, QStringLiteral("items")), before);
     QCOMPARE(AppendItem(*m_db, QStringLiteral("Fresh")), 1501);
     QVERIFY_THROWS_EXCEPTION(EngineError, OptimizeTable(*m_db, QStringLiteral("missing")));
+}
+
+// The tables share one file: the start and the utility optimise them one
+// after another, each on a connection of its own, and the file is rewritten
+// for the first only, and again only once something has changed it.
+void TestMaintenance::optimizingEveryTableRewritesTheFileOnce()
+{
+    const QString file = m_db->filePath();
+    const auto freePages = [](Database &db) {
+        Query free(db);
+        free.setSql(QStringLiteral("PRAGMA freelist_count"));
+        free.open();
+        return free.value(0).toInt();
+    };
+    const auto changeCounter = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) && f.seek(24) ? f.read(4) : QByteArray();
+    };
+    const auto optimizeOnItsOwn = [&](const QString &table) {
+        Database db(m_dir->path(), QStringLiteral("T"));
+        db.open();
+        OptimizeTable(db, table);
+        return freePages(db);
+    };
+    AddItems(*m_db, 300, 2000);
+    Execute(*m_db, QStringLiteral("DELETE FROM items WHERE Key > 20"));
+    QVERIFY(freePages(*m_db) > 0);
+    m_db->close();
+
+    QCOMPARE(optimizeOnItsOwn(QStringLiteral("items")), 0);
+    const QByteArray rewritten = changeCounter();
+    QCOMPARE(optimizeOnItsOwn(QStringLiteral("others")), 0);
+    QCOMPARE(changeCounter(), rewritten);
+
+    m_db->open();
+    AddOther(*m_db, QStringLiteral("after"));
+    AddItems(*m_db, 100, 2000, 301);
+    Execute(*m_db, QStringLiteral("DELETE FROM items WHERE Key > 300"));
+    QVERIFY(freePages(*m_db) > 0);
+    m_db->close();
+    QCOMPARE(optimizeOnItsOwn(QStringLiteral("others")), 0);
+    QVERIFY(changeCounter() != rewritten);
 }
 
 void TestMaintenance::restoreGivesBackExactRows_data()
