@@ -118,6 +118,8 @@ private slots:
     void calendarFormsBecomeGames_data();
     void calendarFormsBecomeGames();
     void importedGameHasEveryField();
+    void fieldsDigestKeepsItsForm_data();
+    void fieldsDigestKeepsItsForm();
     void secondImportChangesNothing();
     void movedGameUpdatesInPlace();
     void cancelledGameIsDeletedOnlyWhenChosen();
@@ -236,6 +238,53 @@ void GameImportTest::importedGameHasEveryField()
     };
     for (auto field = expected.cbegin(); field != expected.cend(); ++field)
         QVERIFY2(data.gameValue(key, field.key()) == field.value(), qPrintable(field.key()));
+}
+
+// The links of earlier imports keep their digests: a digest written in
+// another form would show every game imported before as changed.
+void GameImportTest::fieldsDigestKeepsItsForm_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<int>("duration");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<bool>("everyField");
+    QTest::addColumn<std::optional<double>>("fee");
+    QTest::addColumn<QString>("digest");
+
+    QTest::newRow("every field") << QDate(2027, 3, 6) << QTime(10, 0) << 90 << "Riverside Park" << true
+                                 << std::optional<double>(45.0) << "7f5918ac03d6fbdbd29dd8bb9da644074fcf5342";
+    QTest::newRow("small numbers, no fee") << QDate(2027, 11, 23) << QTime(9, 5, 30) << 60 << "Oak Hall" << false
+                                           << std::optional<double>() << "48f877a893ca6ee9800d4e01f587a74cffd6da7d";
+    QTest::newRow("last minute of a day") << QDate(2031, 1, 2) << QTime(23, 59) << 1439 << "Riverside Park" << true
+                                          << std::optional<double>(5.5) << "38fce3b642b3128636565271bcd8d55f0d0bbbf5";
+}
+
+void GameImportTest::fieldsDigestKeepsItsForm()
+{
+    QFETCH(QDate, date);
+    QFETCH(QTime, time);
+    QFETCH(int, duration);
+    QFETCH(QString, location);
+    QFETCH(bool, everyField);
+    QFETCH(std::optional<double>, fee);
+    QFETCH(QString, digest);
+
+    PlannedGame game;
+    game.event.date = date;
+    game.event.time = time;
+    game.event.duration = duration;
+    game.event.fee = fee;
+    if (everyField) {
+        game.event.home = QStringLiteral("Lions");
+        game.event.visitor = QStringLiteral("Tigers");
+        game.event.position = QStringLiteral("Referee");
+        game.event.gameNumber = QStringLiteral("G-17");
+        game.event.notes = QStringLiteral("Bring both shirts");
+    }
+    game.location = location;
+    game.sport = QStringLiteral("Soccer");
+    QCOMPARE(ImportedFieldsHash(game), digest);
 }
 
 void GameImportTest::secondImportChangesNothing()
