@@ -1,5 +1,6 @@
 #include "database/table_names.h"
 #include "foundation/config.h"
+#include "main/import/calendar_events.h"
 #include "main/import/csv_mapping.h"
 #include "main/import/import_file.h"
 #include "main/import/import_links.h"
@@ -117,6 +118,8 @@ private slots:
     void init();
     void calendarFormsBecomeGames_data();
     void calendarFormsBecomeGames();
+    void summaryAndDescriptionGiveTheFields_data();
+    void summaryAndDescriptionGiveTheFields();
     void importedGameHasEveryField();
     void fieldsDigestKeepsItsForm_data();
     void fieldsDigestKeepsItsForm();
@@ -205,6 +208,41 @@ void GameImportTest::calendarFormsBecomeGames()
     QCOMPARE(data.gameValue(key, QStringLiteral("GameDate")).toDate(), start.date());
     QCOMPARE(data.gameValue(key, QStringLiteral("Duration")).toInt(), duration);
     QCOMPARE(data.gameValue(key, QStringLiteral("EndTime")).toDateTime(), start.addSecs(duration * 60));
+}
+
+void GameImportTest::summaryAndDescriptionGiveTheFields_data()
+{
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("fields"); // home|visitor|sport|position|fee|game number|notes
+
+    QTest::newRow("home first") << "U12 Boys: Lions vs Tigers" << "" << "Lions|Tigers|||||";
+    QTest::newRow("separators in any case") << "Lions VERSUS Tigers" << "" << "Lions|Tigers|||||";
+    QTest::newRow("v with a point") << "Lions v. Tigers" << "" << "Lions|Tigers|||||";
+    QTest::newRow("visitor first") << "Tigers @ Lions" << "" << "Lions|Tigers|||||";
+    QTest::newRow("no blanks, no teams") << "Lions@Tigers" << "" << "||||||";
+    QTest::newRow("labels of every kind")
+        << "Cup" << "SPORT: Soccer\nhome team: Hawks\n Away Team : Owls\nRole: Linesman\nPay: 1,250.5 USD\n"
+                    "Game #: 17\nBring both shirts\n\nNote: early"
+        << "Hawks|Owls|Soccer|Linesman|1250.50|17|Bring both shirts\nNote: early";
+    QTest::newRow("labels override the summary") << "Lions vs Tigers" << "Visitor: Bears\ngame no: A-3"
+                                                 << "Lions|Bears||||A-3|";
+}
+
+void GameImportTest::summaryAndDescriptionGiveTheFields()
+{
+    QFETCH(QString, summary);
+    QFETCH(QString, description);
+    QFETCH(QString, fields);
+
+    ical::CalendarEntry entry;
+    entry.summary = summary;
+    entry.description = description;
+    const ImportedEvent event = EventsOfCalendar({entry}).first();
+    const QStringList got{event.home,     event.visitor,    event.sport,
+                          event.position, event.fee ? QString::number(*event.fee, 'f', 2) : QString(),
+                          event.gameNumber, event.notes};
+    QCOMPARE(got.join(u'|'), fields);
 }
 
 void GameImportTest::importedGameHasEveryField()
