@@ -66,14 +66,23 @@ bool ImportWriter::wanted(const PlannedGame &game) const
 
 void ImportWriter::createReferences(ImportReport &report)
 {
-    QSet<QString> locationsUsed;
-    QSet<QString> sportsUsed;
+    // The names as the plan gives them, then folded: a few for many games.
+    QSet<QString> locationNames;
+    QSet<QString> sportNames;
     for (const PlannedGame &game : m_plan.games) {
         if (wanted(game) && game.action != ImportAction::Cancelled) {
-            locationsUsed.insert(Folded(game.location));
-            sportsUsed.insert(Folded(game.sport));
+            locationNames.insert(game.location);
+            sportNames.insert(game.sport);
         }
     }
+    const auto folded = [](const QSet<QString> &names) {
+        QSet<QString> result;
+        for (const QString &name : names)
+            result.insert(Folded(name));
+        return result;
+    };
+    const QSet<QString> locationsUsed = folded(locationNames);
+    const QSet<QString> sportsUsed = folded(sportNames);
     const QString country = CountryList().value(Config().LocationDefaultCountry).left(2);
     for (const NewLocation &location : m_plan.locations) {
         if (!location.create || !locationsUsed.contains(Folded(location.name)))
