@@ -79,8 +79,15 @@ QDateTime LocalTime(const ZonedTime &time)
         const icaltimetype utc = icaltime_convert_to_zone(zoned, icaltimezone_get_utc_timezone());
         return QDateTime(DateOf(utc), TimeOfDay(utc), Qt::UTC).toLocalTime();
     }
-    if (time.zone.qt.isValid())
-        return QDateTime(DateOf(value), TimeOfDay(value), time.zone.qt).toLocalTime();
+    if (time.zone.qt.isValid()) {
+        const QDateTime zoned(DateOf(value), TimeOfDay(value), time.zone.qt);
+        if (zoned.isValid())
+            return zoned.toLocalTime();
+        // A time the change to summer time skips: read with the zone's offset
+        // after the change, as libical reads it in the zones it knows.
+        const QDateTime asUtc(DateOf(value), TimeOfDay(value), Qt::UTC);
+        return asUtc.addSecs(-time.zone.qt.offsetFromUtc(asUtc.addDays(1))).toLocalTime();
+    }
     if (!time.tzid)
         return QDateTime(DateOf(value), TimeOfDay(value), Qt::LocalTime);
     return {};

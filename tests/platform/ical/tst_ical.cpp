@@ -85,6 +85,13 @@ void IcalTest::readsTheFormsServicesWrite_data()
         << Local(2027, 12, 1, 13, 0) << Local(2027, 12, 1, 14, 30);
     QTest::newRow("windows zone name, no end") << Calendar(Event("DTSTART;TZID=Pacific Standard Time:20271201T100000"))
                                                << Local(2027, 12, 1, 13, 0) << Local(2027, 12, 1, 13, 0);
+    // 2:30 on 14 March 2027 does not exist in Chicago: read as libical reads it.
+    QTest::newRow("iana, a time summer time skips")
+        << Calendar(Event("DTSTART;TZID=America/Chicago:20270314T023000\nDURATION:PT1H"))
+        << Local(2027, 3, 14, 3, 30) << Local(2027, 3, 14, 4, 30);
+    QTest::newRow("windows zone name, a time summer time skips")
+        << Calendar(Event("DTSTART;TZID=Central Standard Time:20270314T023000\nDURATION:PT1H"))
+        << Local(2027, 3, 14, 3, 30) << Local(2027, 3, 14, 4, 30);
     QTest::newRow("floating") << Calendar(Event("DTSTART:20270402T090000\nDTEND:20270402T103000"))
                               << Local(2027, 4, 2, 9, 0) << Local(2027, 4, 2, 10, 30);
     QTest::newRow("no end") << Calendar(Event("DTSTART:20270402T090000")) << Local(2027, 4, 2, 9, 0)
