@@ -78,19 +78,38 @@ double CpuMs()
            + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
+// How long this (single-threaded) program has waited, ready to run, for a
+// core: the second figure of the kernel's schedstat, in ns. 0 where the
+// kernel does not keep it.
+double RunQueueMs()
+{
+    QFile stat(QStringLiteral("/proc/self/schedstat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> figures = stat.readAll().simplified().split(' ');
+    return figures.size() >= 2 ? figures[1].toDouble() / 1e6 : 0;
+}
+
 struct Timing
 {
     double wallMs = 0;
     double cpuMs = 0;
+    double queuedMs = 0; // of the wall time, waiting for a core
+
+    Timing operator+(const Timing &other) const
+    {
+        return {wallMs + other.wallMs, cpuMs + other.cpuMs, queuedMs + other.queuedMs};
+    }
 };
 
 Timing Measure(const std::function<void()> &work)
 {
     QElapsedTimer wall;
     const double cpu = CpuMs();
+    const double queued = RunQueueMs();
     wall.start();
     work();
-    return {double(wall.nsecsElapsed()) / 1e6, CpuMs() - cpu};
+    return {double(wall.nsecsElapsed()) / 1e6, CpuMs() - cpu, RunQueueMs() - queued};
 }
 
 // The same games through the appender: the fields the import writes, the
@@ -161,8 +180,11 @@ int main(int argc, char *argv[])
             return 1;
     }
     std::printf("%d events, file of %.1f KB\n", kEvents, QFile(file).size() / 1024.0);
-    std::printf("run | read / compare / write cpu ms | import wall / cpu ms | appender wall / cpu ms | "
-                "ratio cpu (import) | ratio cpu (write alone)\n");
+    std::printf("Times in ms: wall / processor (user + system) / waiting for a core; the rest of the wall time\n"
+                "is time blocked (the disk's syncs).\n\n"
+                "run | read | compare | write | import | appender | import / appender (wall, processor) | "
+                "write / appender (wall, processor)\n");
+    const auto print = [](const Timing &t) { std::printf(" | %.1f / %.1f / %.1f", t.wallMs, t.cpuMs, t.queuedMs); };
     for (int run = 1; run <= 3; ++run) {
         const QString importFolder = work.filePath(QStringLiteral("import%1").arg(run));
         const QString appendFolder = work.filePath(QStringLiteral("append%1").arg(run));
@@ -183,11 +205,12 @@ int main(int argc, char *argv[])
             std::printf("the import or the append did not write every game: %s\n", qPrintable(report.text()));
             return 1;
         }
-        const double importWall = reading.wallMs + comparing.wallMs + writing.wallMs;
-        const double importCpu = reading.cpuMs + comparing.cpuMs + writing.cpuMs;
-        std::printf("%d | %.0f / %.0f / %.0f | %.0f / %.0f | %.0f / %.0f | %.2f | %.2f\n", run, reading.cpuMs,
-                    comparing.cpuMs, writing.cpuMs, importWall, importCpu, appended.wallMs, appended.cpuMs,
-                    importCpu / appended.cpuMs, writing.cpuMs / appended.cpuMs);
+        const Timing imported = reading + comparing + writing;
+        std::printf("%d", run);
+        for (const Timing &step : {reading, comparing, writing, imported, appended})
+            print(step);
+        std::printf(" | %.2f, %.2f | %.2f, %.2f\n", imported.wallMs / appended.wallMs, imported.cpuMs / appended.cpuMs,
+                    writing.wallMs / appended.wallMs, writing.cpuMs / appended.cpuMs);
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "database/table_names.h"
 #include "platform/dbengine/cursor.h"
+#include "platform/dbengine/record_appender.h"
 
 #include <cmath>
 
@@ -14,14 +15,14 @@ const QString kPosition = QStringLiteral("Position");
 const QString kDuration = QStringLiteral("Duration");
 
 // Sets a field that is null to a value; other values stay as they are.
-void fillWhenNull(dbengine::Cursor &game, const QString &field, const QVariant &value)
+void fillWhenNull(GameFields &game, const QString &field, const QVariant &value)
 {
     if (game.isNull(field))
         game.setValue(field, value);
 }
 
 // A box's state as true or false, and its date emptied unless it is ticked.
-void settleTickedDate(dbengine::Cursor &game, const QString &box, const QString &date)
+void settleTickedDate(GameFields &game, const QString &box, const QString &date)
 {
     const bool ticked = game.value(box).toBool();
     game.setValue(box, ticked);
@@ -53,7 +54,34 @@ QDateTime GameEndTime(const QDate &date, const QTime &time, double durationMinut
     return GameStartTime(date, time).addSecs(minutes * 60);
 }
 
+QVariant CursorGameFields::value(const QString &field) const
+{
+    return m_games.value(field);
+}
+
+void CursorGameFields::setValue(const QString &field, const QVariant &value)
+{
+    m_games.setValue(field, value);
+}
+
+// An unknown field reads as null; setting one raises FieldNotFound.
+QVariant AppendedGameFields::value(const QString &field) const
+{
+    return m_appender.value(m_games.fieldIndex(field));
+}
+
+void AppendedGameFields::setValue(const QString &field, const QVariant &value)
+{
+    m_appender.setValue(m_games.fieldIndex(field), value);
+}
+
 void WriteDerivedGameFields(dbengine::Cursor &game)
+{
+    CursorGameFields fields(game);
+    WriteDerivedGameFields(fields);
+}
+
+void WriteDerivedGameFields(GameFields &game)
 {
     const QDate date = game.value(fields::GameDate).toDate();
     const QTime time = game.value(fields::GameTime).toTime();

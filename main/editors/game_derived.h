@@ -3,8 +3,11 @@
 #include <QDateTime>
 #include <QString>
 
+#include <QVariant>
+
 namespace dbengine {
 class Cursor;
+class RecordAppender;
 }
 
 namespace zul {
@@ -24,11 +27,53 @@ QDateTime GameStartTime(const QDate &date, const QTime &time);
 // the nearest), on the next day for a game that runs past midnight.
 QDateTime GameEndTime(const QDate &date, const QTime &time, double durationMinutes);
 
-// Writes the derived fields into the game record being edited or inserted:
+// A game record being written, its fields by name: the games cursor's
+// record in edit or insert state, or a new record of an appender.
+class GameFields
+{
+public:
+    virtual ~GameFields() = default;
+    virtual QVariant value(const QString &field) const = 0;
+    // Converts to the field's type; engine errors propagate.
+    virtual void setValue(const QString &field, const QVariant &value) = 0;
+
+    bool isNull(const QString &field) const { return !value(field).isValid(); }
+    void setNull(const QString &field) { setValue(field, QVariant()); }
+};
+
+// The record the games cursor is editing or inserting.
+class CursorGameFields : public GameFields
+{
+public:
+    explicit CursorGameFields(dbengine::Cursor &games) : m_games(games) {}
+    QVariant value(const QString &field) const override;
+    void setValue(const QString &field, const QVariant &value) override;
+
+private:
+    dbengine::Cursor &m_games;
+};
+
+// The record an appender on the games cursor is about to post.
+class AppendedGameFields : public GameFields
+{
+public:
+    AppendedGameFields(const dbengine::Cursor &games, dbengine::RecordAppender &appender)
+        : m_games(games), m_appender(appender) {}
+    QVariant value(const QString &field) const override;
+    void setValue(const QString &field, const QVariant &value) override;
+
+private:
+    const dbengine::Cursor &m_games;
+    dbengine::RecordAppender &m_appender;
+};
+
+// Writes the derived fields into a game record:
 // GameYear, StartTime, EndTime and Description; FeePaid and Contracted as
 // true or false (never null), FeeAmount and the two scores 0 when empty,
 // Position, OrgName and AssocName empty text when null; FeePaidDate and
 // ContractDate emptied unless their box is ticked. Engine errors propagate.
+void WriteDerivedGameFields(GameFields &game);
+// The same for the record the games cursor is editing or inserting.
 void WriteDerivedGameFields(dbengine::Cursor &game);
 
 } // namespace zul

@@ -8,21 +8,23 @@ namespace {
 // The labels of a description's lines, and the field each fills.
 enum class Label { None, Sport, Home, Visitor, Position, Fee, GameNumber };
 
-Label LabelOf(const QString &label)
+Label LabelOf(QStringView label)
 {
-    const QString name = label.trimmed().toCaseFolded();
-    if (name == u"sport")
-        return Label::Sport;
-    if (name == u"home" || name == u"home team")
-        return Label::Home;
-    if (name == u"visitor" || name == u"away" || name == u"visiting team" || name == u"away team")
-        return Label::Visitor;
-    if (name == u"position" || name == u"role")
-        return Label::Position;
-    if (name == u"fee" || name == u"game fee" || name == u"pay")
-        return Label::Fee;
-    if (name == u"game" || name == u"game number" || name == u"game #" || name == u"game no")
-        return Label::GameNumber;
+    static const std::pair<QStringView, Label> kLabels[] = {
+        {u"sport", Label::Sport},          {u"home", Label::Home},
+        {u"home team", Label::Home},       {u"visitor", Label::Visitor},
+        {u"away", Label::Visitor},         {u"visiting team", Label::Visitor},
+        {u"away team", Label::Visitor},    {u"position", Label::Position},
+        {u"role", Label::Position},        {u"fee", Label::Fee},
+        {u"game fee", Label::Fee},         {u"pay", Label::Fee},
+        {u"game", Label::GameNumber},      {u"game number", Label::GameNumber},
+        {u"game #", Label::GameNumber},    {u"game no", Label::GameNumber},
+    };
+    const QStringView name = label.trimmed();
+    for (const auto &[word, kind] : kLabels) {
+        if (name.size() == word.size() && name.compare(word, Qt::CaseInsensitive) == 0)
+            return kind;
+    }
     return Label::None;
 }
 
@@ -31,7 +33,7 @@ void ReadDescription(const QString &description, ImportedEvent &event)
     QStringList notes;
     for (const QString &line : description.split(u'\n')) {
         const qsizetype colon = line.indexOf(u':');
-        const Label label = colon > 0 ? LabelOf(line.left(colon)) : Label::None;
+        const Label label = colon > 0 ? LabelOf(QStringView(line).left(colon)) : Label::None;
         const QString value = line.mid(colon + 1).trimmed();
         switch (label) {
         case Label::Sport: event.sport = value; break;
@@ -58,10 +60,9 @@ QStringView Matchup(QStringView summary)
 
 // Where a separator between two team names stands, and its length; -1 when
 // the text has none. Separators stand between blanks: "Lions vs Tigers".
-std::pair<qsizetype, qsizetype> Separator(QStringView text, std::initializer_list<const char16_t *> words)
+std::pair<qsizetype, qsizetype> Separator(QStringView text, std::initializer_list<QStringView> separators)
 {
-    for (const char16_t *word : words) {
-        const QString separator = u' ' + QString::fromUtf16(word) + u' ';
+    for (const QStringView separator : separators) {
         const qsizetype at = text.indexOf(separator, 0, Qt::CaseInsensitive);
         if (at > 0)
             return {at, separator.size()};
@@ -73,10 +74,10 @@ std::pair<qsizetype, qsizetype> Separator(QStringView text, std::initializer_lis
 void ReadTeams(const QString &summary, ImportedEvent &event)
 {
     const QStringView matchup = Matchup(summary);
-    if (const auto [at, size] = Separator(matchup, {u"vs", u"vs.", u"v", u"v.", u"versus"}); at > 0) {
+    if (const auto [at, size] = Separator(matchup, {u" vs ", u" vs. ", u" v ", u" v. ", u" versus "}); at > 0) {
         event.home = matchup.left(at).trimmed().toString();
         event.visitor = matchup.mid(at + size).trimmed().toString();
-    } else if (const auto [where, length] = Separator(matchup, {u"@"}); where > 0) {
+    } else if (const auto [where, length] = Separator(matchup, {u" @ "}); where > 0) {
         event.visitor = matchup.left(where).trimmed().toString();
         event.home = matchup.mid(where + length).trimmed().toString();
     }

@@ -37,15 +37,62 @@ QHash<QString, QString> NamesOf(dbengine::Database &db, const QString &table, co
     return names;
 }
 
-QString MatchKey(const QDate &date, const QTime &time, const QString &location)
+// Two digits of a number below 100.
+void PutTwoDigits(QChar *out, int number)
 {
-    return date.toString(Qt::ISODate) + time.toString(QStringLiteral("HH:mm")) + Folded(location);
+    out[0] = QChar(u'0' + number / 10);
+    out[1] = QChar(u'0' + number % 10);
+}
+
+// The date as QDate::toString(Qt::ISODate) writes it ("2027-03-06"), without
+// its cost of a calendar and a locale for every date.
+QString IsoDate(const QDate &date)
+{
+    if (!date.isValid() || date.year() < 1000 || date.year() > 9999)
+        return date.toString(Qt::ISODate);
+    QString text(10, u'-');
+    PutTwoDigits(text.data(), date.year() / 100);
+    PutTwoDigits(text.data() + 2, date.year() % 100);
+    PutTwoDigits(text.data() + 5, date.month());
+    PutTwoDigits(text.data() + 8, date.day());
+    return text;
+}
+
+// The time as QTime::toString("HH:mm") writes it ("09:30").
+QString HoursAndMinutes(const QTime &time)
+{
+    if (!time.isValid())
+        return QString();
+    QString text(5, u':');
+    PutTwoDigits(text.data(), time.hour());
+    PutTwoDigits(text.data() + 3, time.minute());
+    return text;
+}
+
+// A game's date, time to the minute and venue, as a game is matched.
+struct MatchKey
+{
+    qint64 day = 0;
+    int minute = -1; // none without a time
+    QString location; // folded
+
+    bool operator==(const MatchKey &) const = default;
+};
+
+size_t qHash(const MatchKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.day, key.minute, key.location);
+}
+
+MatchKey MatchKeyOf(const QDate &date, const QTime &time, const QString &location)
+{
+    return {date.toJulianDay(), time.isValid() ? time.hour() * 60 + time.minute() : -1, Folded(location)};
 }
 
 // The games of the file's days by date, time (to the minute) and location.
-QMultiHash<QString, qint32> GamesOfDays(dbengine::Database &db, const QList<ImportedEvent> &events)
+QMultiHash<MatchKey, qint32> GamesOfDays(dbengine::Database &db, const QList<ImportedEvent> &events)
 {
-    QMultiHash<QString, qint32> games;
+    QMultiHash<MatchKey, qint32> games;
     QDate first;
     QDate last;
     for (const ImportedEvent &event : events) {
@@ -66,7 +113,7 @@ QMultiHash<QString, qint32> GamesOfDays(dbengine::Database &db, const QList<Impo
     query.bindValue(QStringLiteral("last"), last);
     query.open();
     for (query.first(); !query.eof(); query.next())
-        games.insert(MatchKey(query.value(1).toDate(), query.value(2).toTime(), query.value(3).toString()),
+        games.insert(MatchKeyOf(query.value(1).toDate(), query.value(2).toTime(), query.value(3).toString()),
                      query.value(0).toInt());
     return games;
 }
@@ -139,20 +186,33 @@ public:
     ImportPlan take() { return std::move(m_plan); }
 
 private:
+    // The venue and the sport a text of the file names; the ones not known
+    // yet are proposed for creation. Each text is looked up once.
     QString locationName(const QString &text);
+    QString newLocationName(const QString &text);
     QString sportName(const QString &text);
+    QString newSportName(const QString &text);
     qint32 sameGame(const PlannedGame &game) const;
 
     QHash<QString, QString> m_locations;
     QHash<QString, QString> m_sports;
     QHash<QString, ImportLink> m_links;
-    QMultiHash<QString, qint32> m_games;
+    QMultiHash<MatchKey, qint32> m_games;
+    QHash<QString, QString> m_locationOfText; // what locationName gave for a text before
+    QHash<QString, QString> m_sportOfText;    // and sportName
     QSet<QString> m_uids;
     QSet<qint32> m_claimed;
     ImportPlan m_plan;
 };
 
 QString Planner::locationName(const QString &text)
+{
+    if (const auto known = m_locationOfText.constFind(text); known != m_locationOfText.cend())
+        return *known;
+    return *m_locationOfText.insert(text, newLocationName(text));
+}
+
+QString Planner::newLocationName(const QString &text)
 {
     if (const auto whole = m_locations.constFind(Folded(text)); whole != m_locations.cend())
         return *whole;
@@ -166,6 +226,13 @@ QString Planner::locationName(const QString &text)
 
 QString Planner::sportName(const QString &text)
 {
+    if (const auto known = m_sportOfText.constFind(text); known != m_sportOfText.cend())
+        return *known;
+    return *m_sportOfText.insert(text, newSportName(text));
+}
+
+QString Planner::newSportName(const QString &text)
+{
     const QString name = text.trimmed().left(kSportSize);
     if (const auto known = m_sports.constFind(Folded(name)); known != m_sports.cend())
         return *known;
@@ -176,7 +243,7 @@ QString Planner::sportName(const QString &text)
 
 qint32 Planner::sameGame(const PlannedGame &game) const
 {
-    const QList<qint32> keys = m_games.values(MatchKey(game.event.date, game.event.time, game.location));
+    const QList<qint32> keys = m_games.values(MatchKeyOf(game.event.date, game.event.time, game.location));
     for (auto key = keys.crbegin(); key != keys.crend(); ++key) {
         if (!m_claimed.contains(*key))
             return *key;
@@ -284,7 +351,7 @@ QString ImportPlan::blockedReason(const PlannedGame &game) const
 QString ImportedFieldsHash(const PlannedGame &game)
 {
     const ImportedEvent &e = game.event;
-    const QString fields = QStringList{e.date.toString(Qt::ISODate), e.time.toString(QStringLiteral("HH:mm")),
+    const QString fields = QStringList{IsoDate(e.date), HoursAndMinutes(e.time),
                                        QString::number(e.duration), game.location, game.sport, e.home, e.visitor,
                                        e.position, e.gameNumber, e.notes,
                                        e.fee ? QString::number(*e.fee, 'f', 2) : QString()}

@@ -45,13 +45,16 @@ private:
     bool wanted(const PlannedGame &game) const;
     void createReferences(ImportReport &report);
     void readDistances();
-    void setFields(const PlannedGame &game, bool isNew);
+    void setFields(GameFields &record, const PlannedGame &game, bool isNew) const;
+    void update(const PlannedGame &game);
     void link(const PlannedGame &game, qint32 gameKey);
+    void appendNewGames();
     void appendNewLinks();
 
     dbengine::Database &m_db;
     const ImportPlan &m_plan;
     dbengine::Cursor m_games;
+    QList<const PlannedGame *> m_newGames;                 // appended together after the changes
     QList<QPair<const PlannedGame *, qint32>> m_newLinks; // appended together at the end
     QHash<QString, int> m_distances;
 };
@@ -63,14 +66,23 @@ bool ImportWriter::wanted(const PlannedGame &game) const
 
 void ImportWriter::createReferences(ImportReport &report)
 {
-    QSet<QString> locationsUsed;
-    QSet<QString> sportsUsed;
+    // The names as the plan gives them, then folded: a few for many games.
+    QSet<QString> locationNames;
+    QSet<QString> sportNames;
     for (const PlannedGame &game : m_plan.games) {
         if (wanted(game) && game.action != ImportAction::Cancelled) {
-            locationsUsed.insert(Folded(game.location));
-            sportsUsed.insert(Folded(game.sport));
+            locationNames.insert(game.location);
+            sportNames.insert(game.sport);
         }
     }
+    const auto folded = [](const QSet<QString> &names) {
+        QSet<QString> result;
+        for (const QString &name : names)
+            result.insert(Folded(name));
+        return result;
+    };
+    const QSet<QString> locationsUsed = folded(locationNames);
+    const QSet<QString> sportsUsed = folded(sportNames);
     const QString country = CountryList().value(Config().LocationDefaultCountry).left(2);
     for (const NewLocation &location : m_plan.locations) {
         if (!location.create || !locationsUsed.contains(Folded(location.name)))
@@ -106,18 +118,18 @@ void ImportWriter::readDistances()
 }
 
 // The fields the event brings; a field it leaves empty keeps what the game has.
-void ImportWriter::setFields(const PlannedGame &game, bool isNew)
+void ImportWriter::setFields(GameFields &record, const PlannedGame &game, bool isNew) const
 {
     const ImportedEvent &event = game.event;
-    m_games.setValue(fields::GameDate, event.date);
-    m_games.setValue(fields::GameTime, QTime(event.time.hour(), event.time.minute()));
-    m_games.setValue(QStringLiteral("Duration"), event.duration);
-    m_games.setValue(fields::Location, game.location);
-    m_games.setValue(QStringLiteral("LocationMiles"), m_distances.value(Folded(game.location), 0));
-    m_games.setValue(fields::Sport, game.sport);
+    record.setValue(fields::GameDate, event.date);
+    record.setValue(fields::GameTime, QTime(event.time.hour(), event.time.minute()));
+    record.setValue(QStringLiteral("Duration"), event.duration);
+    record.setValue(fields::Location, game.location);
+    record.setValue(QStringLiteral("LocationMiles"), m_distances.value(Folded(game.location), 0));
+    record.setValue(fields::Sport, game.sport);
     const auto carried = [&](const QString &field, const QString &value) {
         if (!value.isEmpty())
-            m_games.setValue(field, value);
+            record.setValue(field, value);
     };
     carried(QStringLiteral("Position"), event.position);
     carried(QStringLiteral("Home"), event.home);
@@ -125,12 +137,45 @@ void ImportWriter::setFields(const PlannedGame &game, bool isNew)
     carried(QStringLiteral("GameNumber"), event.gameNumber);
     carried(QStringLiteral("Notes"), event.notes);
     if (event.fee)
-        m_games.setValue(QStringLiteral("FeeAmount"), *event.fee);
+        record.setValue(QStringLiteral("FeeAmount"), *event.fee);
     if (isNew) {
-        m_games.setValue(QStringLiteral("Type"), 0);
-        m_games.setValue(QStringLiteral("Options"), 0);
+        record.setValue(QStringLiteral("Type"), 0);
+        record.setValue(QStringLiteral("Options"), 0);
     }
-    WriteDerivedGameFields(m_games);
+    WriteDerivedGameFields(record);
+}
+
+// A changed event's game, through the cursor; its expenses follow a new sport.
+void ImportWriter::update(const PlannedGame &game)
+{
+    if (!m_games.locate(fields::GameKey, game.gameKey))
+        throw dbengine::EngineError(dbengine::ErrorCode::NoCurrentRecord,
+                                    QStringLiteral("The game %1 no longer exists").arg(game.gameKey));
+    const QString formerSport = m_games.value(fields::Sport).toString();
+    m_games.edit();
+    CursorGameFields record(m_games);
+    setFields(record, game, false);
+    m_games.post();
+    if (formerSport != game.sport)
+        RunLogged(m_db, QStringLiteral("UPDATE %1 SET Sport = :Sport WHERE GameKey = :GameKey").arg(tables::Expenses),
+                  {{fields::Sport, game.sport}, {fields::GameKey, game.gameKey}});
+    link(game, game.gameKey);
+}
+
+// The new games, through one appender: the same fields and derived fields
+// as a game the cursor inserts.
+void ImportWriter::appendNewGames()
+{
+    if (m_newGames.isEmpty())
+        return;
+    dbengine::RecordAppender appender(m_games);
+    AppendedGameFields record(m_games, appender);
+    for (const PlannedGame *game : std::as_const(m_newGames)) {
+        appender.start();
+        setFields(record, *game, true);
+        link(*game, qint32(appender.post()));
+    }
+    appender.finish();
 }
 
 // A first link of an event is appended with the others at the end; one the
@@ -186,27 +231,13 @@ void ImportWriter::write(ImportReport &report)
         }
         switch (game.action) {
         case ImportAction::New:
-            m_games.append();
-            setFields(game, true);
-            m_games.post();
-            link(game, m_games.value(fields::GameKey).toInt());
+            m_newGames << &game;
             ++report.added;
             break;
-        case ImportAction::Changed: {
-            if (!m_games.locate(fields::GameKey, game.gameKey))
-                throw dbengine::EngineError(dbengine::ErrorCode::NoCurrentRecord,
-                                            QStringLiteral("The game %1 no longer exists").arg(game.gameKey));
-            const QString formerSport = m_games.value(fields::Sport).toString();
-            m_games.edit();
-            setFields(game, false);
-            m_games.post();
-            if (formerSport != game.sport)
-                RunLogged(m_db, QStringLiteral("UPDATE %1 SET Sport = :Sport WHERE GameKey = :GameKey").arg(tables::Expenses),
-                          {{fields::Sport, game.sport}, {fields::GameKey, game.gameKey}});
-            link(game, game.gameKey);
+        case ImportAction::Changed:
+            update(game);
             ++report.updated;
             break;
-        }
         case ImportAction::SameGame:
             link(game, game.gameKey);
             ++report.linked;
@@ -222,6 +253,7 @@ void ImportWriter::write(ImportReport &report)
             break;
         }
     }
+    appendNewGames();
     m_games.close();
     appendNewLinks();
 }

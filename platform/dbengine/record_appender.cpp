@@ -56,9 +56,15 @@ void RecordAppender::setValue(int field, const QVariant &value)
     d->record[field] = WritableFieldValue(d->def, field, value);
 }
 
-void RecordAppender::post()
+QVariant RecordAppender::value(int field) const
+{
+    return d->record.value(field);
+}
+
+qint64 RecordAppender::post()
 {
     d->lastRowid = d->inserter->insert(d->record, d->context);
+    return d->lastRowid;
 }
 
 void RecordAppender::finish()

@@ -34,8 +34,11 @@ public:
     // As Cursor::setValue: converts to the field's type, raises InvalidValue,
     // FieldNotFound or ReadOnlyField.
     void setValue(int field, const QVariant &value);
-    // Writes the record.
-    void post();
+    // The value of a field of the record under way, as converted.
+    QVariant value(int field) const;
+    // Writes the record; gives its row number (the value of an
+    // auto-increment key).
+    qint64 post();
     // Commits the records posted; a failed commit undoes them and raises.
     void finish();
 

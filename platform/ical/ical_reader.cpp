@@ -1,9 +1,9 @@
 #include "platform/ical/ical_reader.h"
 
 #include "platform/ical/ical_handle.h"
+#include "platform/ical/ical_zones.h"
 
 #include <QStringDecoder>
-#include <QTimeZone>
 
 #include <mutex>
 
@@ -24,53 +24,33 @@ QString Text(const char *value)
     return value ? QString::fromUtf8(value) : QString();
 }
 
-QDate DateOf(const icaltimetype &time)
-{
-    return QDate(time.year, time.month, time.day);
-}
-
-QTime TimeOf(const icaltimetype &time)
-{
-    return QTime(time.hour, time.minute, time.second);
-}
-
-QString TzidOf(icalcomponent *event, icalproperty_kind kind)
-{
-    icalproperty *property = icalcomponent_get_first_property(event, kind);
-    icalparameter *tzid = property ? icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER) : nullptr;
-    return tzid ? Text(icalparameter_get_tzid(tzid)) : QString();
-}
-
-// A time of the file as the computer's local time: UTC times and times of
-// a zone the file or the zone database describes are converted; floating
-// times are local already. Null when the TZID names no zone anyone knows.
-QDateTime LocalTime(icaltimetype time, const QString &tzid)
-{
-    if (icaltime_is_utc(time))
-        return QDateTime(DateOf(time), TimeOf(time), Qt::UTC).toLocalTime();
-    if (icaltime_get_timezone(time)) {
-        const icaltimetype utc = icaltime_convert_to_zone(time, icaltimezone_get_utc_timezone());
-        return QDateTime(DateOf(utc), TimeOf(utc), Qt::UTC).toLocalTime();
-    }
-    if (tzid.isEmpty())
-        return QDateTime(DateOf(time), TimeOf(time), Qt::LocalTime);
-    // A TZID without a VTIMEZONE: an IANA name, or a Windows name as some
-    // services write them.
-    QByteArray ianaId = tzid.toUtf8();
-    if (!QTimeZone::isTimeZoneIdAvailable(ianaId))
-        ianaId = QTimeZone::windowsIdToDefaultIanaId(ianaId);
-    if (ianaId.isEmpty() || !QTimeZone::isTimeZoneIdAvailable(ianaId))
-        return {};
-    return QDateTime(DateOf(time), TimeOf(time), QTimeZone(ianaId)).toLocalTime();
-}
-
 bool Repeats(icalcomponent *event)
 {
     return icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)
         || icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
 }
 
-CalendarEntry ReadEvent(icalcomponent *event)
+// The end of an event as libical has it: DTEND, else DTSTART plus DURATION
+// (counted on the clock of the start's zone); an event without either, or
+// with both, lasts no time.
+ZonedTime EndOf(icalcomponent *event, const ZonedTime &start, ZoneCache &zones)
+{
+    icalproperty *end = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY);
+    icalproperty *duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY);
+    if (end && !duration)
+        return TimeOf(end, event, zones);
+    ZonedTime result = start;
+    if (duration && !end && icalproperty_get_value(duration))
+        result.value = icaltime_add(start.value, icalproperty_get_duration(duration));
+    return result;
+}
+
+QString UnknownZone(const ZonedTime &time)
+{
+    return QStringLiteral("The event's time zone \"%1\" is unknown.").arg(Text(time.tzid));
+}
+
+CalendarEntry ReadEvent(icalcomponent *event, ZoneCache &zones)
 {
     CalendarEntry entry;
     entry.uid = Text(icalcomponent_get_uid(event));
@@ -79,12 +59,13 @@ CalendarEntry ReadEvent(icalcomponent *event)
     entry.description = Text(icalcomponent_get_description(event));
     entry.cancelled = icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED;
 
-    const icaltimetype start = icalcomponent_get_dtstart(event);
-    if (icaltime_is_null_time(start)) {
+    icalproperty *dtstart = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+    const ZonedTime start = dtstart ? TimeOf(dtstart, event, zones) : ZonedTime();
+    if (icaltime_is_null_time(start.value)) {
         entry.refusal = QStringLiteral("The event has no start time.");
         return entry;
     }
-    if (icaltime_is_date(start)) {
+    if (icaltime_is_date(start.value)) {
         entry.refusal = QStringLiteral("A whole-day event has no start time of a game.");
         return entry;
     }
@@ -92,16 +73,15 @@ CalendarEntry ReadEvent(icalcomponent *event)
         entry.refusal = QStringLiteral("A repeating event cannot be taken as one game.");
         return entry;
     }
-    entry.start = LocalTime(start, TzidOf(event, ICAL_DTSTART_PROPERTY));
+    entry.start = LocalTime(start);
     if (!entry.start.isValid()) {
-        entry.refusal = QStringLiteral("The event's time zone \"%1\" is unknown.").arg(TzidOf(event, ICAL_DTSTART_PROPERTY));
+        entry.refusal = UnknownZone(start);
         return entry;
     }
-    // DTEND, else DTSTART plus DURATION; an event without either lasts no time.
-    const icaltimetype end = icalcomponent_get_dtend(event);
-    entry.end = icaltime_is_null_time(end) ? entry.start : LocalTime(end, TzidOf(event, ICAL_DTEND_PROPERTY));
+    const ZonedTime end = EndOf(event, start, zones);
+    entry.end = icaltime_is_null_time(end.value) ? entry.start : LocalTime(end);
     if (!entry.end.isValid()) {
-        entry.refusal = QStringLiteral("The event's time zone \"%1\" is unknown.").arg(TzidOf(event, ICAL_DTEND_PROPERTY));
+        entry.refusal = UnknownZone(end);
         return entry;
     }
     if (entry.end < entry.start)
@@ -145,9 +125,10 @@ CalendarReadResult ReadCalendar(const QByteArray &data)
         result.error = QStringLiteral("The file is not a calendar that can be read.");
         return result;
     }
+    ZoneCache zones(root.get());
     for (icalcomponent *event = icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT); event;
          event = icalcomponent_get_next_component(root.get(), ICAL_VEVENT_COMPONENT))
-        result.entries.append(ReadEvent(event));
+        result.entries.append(ReadEvent(event, zones));
     return result;
 }
 

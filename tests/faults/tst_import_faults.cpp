@@ -50,7 +50,11 @@ void ImportFaultsTest::failureMidImportWritesNothing_data()
     const QString link = QStringLiteral(
         "CREATE TRIGGER fail_import BEFORE INSERT ON zul_import_links WHEN NEW.UID = 'n3' "
         "BEGIN SELECT RAISE(ABORT, 'the disk failed'); END");
+    const QString movedGame = QStringLiteral(
+        "CREATE TRIGGER fail_import BEFORE UPDATE ON zul_games "
+        "BEGIN SELECT RAISE(ABORT, 'the disk failed'); END");
     QTest::newRow("first import, third game") << false << thirdGame;
+    QTest::newRow("next import, moved game") << true << movedGame;
     QTest::newRow("next import, third game") << true << thirdGame;
     QTest::newRow("next import, last link") << true << link;
 }

@@ -1,5 +1,6 @@
 #include "database/table_names.h"
 #include "foundation/config.h"
+#include "main/import/calendar_events.h"
 #include "main/import/csv_mapping.h"
 #include "main/import/import_file.h"
 #include "main/import/import_links.h"
@@ -117,7 +118,11 @@ private slots:
     void init();
     void calendarFormsBecomeGames_data();
     void calendarFormsBecomeGames();
+    void summaryAndDescriptionGiveTheFields_data();
+    void summaryAndDescriptionGiveTheFields();
     void importedGameHasEveryField();
+    void fieldsDigestKeepsItsForm_data();
+    void fieldsDigestKeepsItsForm();
     void secondImportChangesNothing();
     void movedGameUpdatesInPlace();
     void cancelledGameIsDeletedOnlyWhenChosen();
@@ -205,6 +210,41 @@ void GameImportTest::calendarFormsBecomeGames()
     QCOMPARE(data.gameValue(key, QStringLiteral("EndTime")).toDateTime(), start.addSecs(duration * 60));
 }
 
+void GameImportTest::summaryAndDescriptionGiveTheFields_data()
+{
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("fields"); // home|visitor|sport|position|fee|game number|notes
+
+    QTest::newRow("home first") << "U12 Boys: Lions vs Tigers" << "" << "Lions|Tigers|||||";
+    QTest::newRow("separators in any case") << "Lions VERSUS Tigers" << "" << "Lions|Tigers|||||";
+    QTest::newRow("v with a point") << "Lions v. Tigers" << "" << "Lions|Tigers|||||";
+    QTest::newRow("visitor first") << "Tigers @ Lions" << "" << "Lions|Tigers|||||";
+    QTest::newRow("no blanks, no teams") << "Lions@Tigers" << "" << "||||||";
+    QTest::newRow("labels of every kind")
+        << "Cup" << "SPORT: Soccer\nhome team: Hawks\n Away Team : Owls\nRole: Linesman\nPay: 1,250.5 USD\n"
+                    "Game #: 17\nBring both shirts\n\nNote: early"
+        << "Hawks|Owls|Soccer|Linesman|1250.50|17|Bring both shirts\nNote: early";
+    QTest::newRow("labels override the summary") << "Lions vs Tigers" << "Visitor: Bears\ngame no: A-3"
+                                                 << "Lions|Bears||||A-3|";
+}
+
+void GameImportTest::summaryAndDescriptionGiveTheFields()
+{
+    QFETCH(QString, summary);
+    QFETCH(QString, description);
+    QFETCH(QString, fields);
+
+    ical::CalendarEntry entry;
+    entry.summary = summary;
+    entry.description = description;
+    const ImportedEvent event = EventsOfCalendar({entry}).first();
+    const QStringList got{event.home,     event.visitor,    event.sport,
+                          event.position, event.fee ? QString::number(*event.fee, 'f', 2) : QString(),
+                          event.gameNumber, event.notes};
+    QCOMPARE(got.join(u'|'), fields);
+}
+
 void GameImportTest::importedGameHasEveryField()
 {
     ImportDatabase data;
@@ -222,14 +262,67 @@ void GameImportTest::importedGameHasEveryField()
         {QStringLiteral("Visitor"), QStringLiteral("Tigers")},
         {QStringLiteral("FeeAmount"), 45.0},
         {QStringLiteral("FeePaid"), false},
+        {QStringLiteral("Contracted"), false},
+        {QStringLiteral("OrgName"), QStringLiteral("")},
+        {QStringLiteral("AssocName"), QStringLiteral("")},
+        {QStringLiteral("HomeScore"), 0},
+        {QStringLiteral("VisitorScore"), 0},
         {QStringLiteral("Notes"), QStringLiteral("Bring both shirts")},
         {QStringLiteral("Description"), QStringLiteral("Soccer Referee")},
+        {QStringLiteral("StartTime"), Local(2027, 3, 6, 10, 0)},
         {QStringLiteral("EndTime"), Local(2027, 3, 6, 11, 30)},
         {QStringLiteral("Type"), 0},
         {QStringLiteral("Options"), 0},
     };
     for (auto field = expected.cbegin(); field != expected.cend(); ++field)
         QVERIFY2(data.gameValue(key, field.key()) == field.value(), qPrintable(field.key()));
+}
+
+// The links of earlier imports keep their digests: a digest written in
+// another form would show every game imported before as changed.
+void GameImportTest::fieldsDigestKeepsItsForm_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<int>("duration");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<bool>("everyField");
+    QTest::addColumn<std::optional<double>>("fee");
+    QTest::addColumn<QString>("digest");
+
+    QTest::newRow("every field") << QDate(2027, 3, 6) << QTime(10, 0) << 90 << "Riverside Park" << true
+                                 << std::optional<double>(45.0) << "7f5918ac03d6fbdbd29dd8bb9da644074fcf5342";
+    QTest::newRow("small numbers, no fee") << QDate(2027, 11, 23) << QTime(9, 5, 30) << 60 << "Oak Hall" << false
+                                           << std::optional<double>() << "48f877a893ca6ee9800d4e01f587a74cffd6da7d";
+    QTest::newRow("last minute of a day") << QDate(2031, 1, 2) << QTime(23, 59) << 1439 << "Riverside Park" << true
+                                          << std::optional<double>(5.5) << "38fce3b642b3128636565271bcd8d55f0d0bbbf5";
+}
+
+void GameImportTest::fieldsDigestKeepsItsForm()
+{
+    QFETCH(QDate, date);
+    QFETCH(QTime, time);
+    QFETCH(int, duration);
+    QFETCH(QString, location);
+    QFETCH(bool, everyField);
+    QFETCH(std::optional<double>, fee);
+    QFETCH(QString, digest);
+
+    PlannedGame game;
+    game.event.date = date;
+    game.event.time = time;
+    game.event.duration = duration;
+    game.event.fee = fee;
+    if (everyField) {
+        game.event.home = QStringLiteral("Lions");
+        game.event.visitor = QStringLiteral("Tigers");
+        game.event.position = QStringLiteral("Referee");
+        game.event.gameNumber = QStringLiteral("G-17");
+        game.event.notes = QStringLiteral("Bring both shirts");
+    }
+    game.location = location;
+    game.sport = QStringLiteral("Soccer");
+    QCOMPARE(ImportedFieldsHash(game), digest);
 }
 
 void GameImportTest::secondImportChangesNothing()

@@ -155,11 +155,17 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EngineError, appender.setValue(2, QStringLiteral("many")));
         QVERIFY_THROWS_EXCEPTION(EngineError, appender.setValue(0, 7));
         QVERIFY_THROWS_EXCEPTION(EngineError, appender.setValue(3, 7));
-        appender.post();
+        QCOMPARE(appender.value(1), QVariant(QStringLiteral("a name lon")));
+        QCOMPARE(appender.value(2), QVariant(42));
+        QCOMPARE(appender.post(), 1);
+        appender.start();
+        appender.setValue(1, QStringLiteral("second"));
+        QVERIFY(!appender.value(2).isValid());
+        QCOMPARE(appender.post(), 2);
         appender.finish();
+        QVERIFY(items->locate(QStringLiteral("ItemKey"), 1));
         QCOMPARE(items->value(QStringLiteral("Name")).toString(), QStringLiteral("a name lon"));
         QCOMPARE(items->value(QStringLiteral("Count")).toInt(), 42);
-        QCOMPARE(items->value(QStringLiteral("ItemKey")).toInt(), 1);
     }
 
     void unfinishedOrUndoneLeavesNothing_data()

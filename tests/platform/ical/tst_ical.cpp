@@ -49,6 +49,7 @@ class IcalTest : public QObject
 private slots:
     void readsTheFormsServicesWrite_data();
     void readsTheFormsServicesWrite();
+    void eachEventKeepsItsOwnZone();
     void refusesWhatIsNoAppointment_data();
     void refusesWhatIsNoAppointment();
     void badFilesGiveAClearMessage_data();
@@ -79,6 +80,18 @@ void IcalTest::readsTheFormsServicesWrite_data()
     QTest::newRow("windows zone name") << Calendar(Event("DTSTART;TZID=Pacific Standard Time:20271201T100000\n"
                                                          "DTEND;TZID=Pacific Standard Time:20271201T110000"))
                                        << Local(2027, 12, 1, 13, 0) << Local(2027, 12, 1, 14, 0);
+    QTest::newRow("windows zone name with a duration")
+        << Calendar(Event("DTSTART;TZID=Pacific Standard Time:20271201T100000\nDURATION:PT1H30M"))
+        << Local(2027, 12, 1, 13, 0) << Local(2027, 12, 1, 14, 30);
+    QTest::newRow("windows zone name, no end") << Calendar(Event("DTSTART;TZID=Pacific Standard Time:20271201T100000"))
+                                               << Local(2027, 12, 1, 13, 0) << Local(2027, 12, 1, 13, 0);
+    // 2:30 on 14 March 2027 does not exist in Chicago: read as libical reads it.
+    QTest::newRow("iana, a time summer time skips")
+        << Calendar(Event("DTSTART;TZID=America/Chicago:20270314T023000\nDURATION:PT1H"))
+        << Local(2027, 3, 14, 3, 30) << Local(2027, 3, 14, 4, 30);
+    QTest::newRow("windows zone name, a time summer time skips")
+        << Calendar(Event("DTSTART;TZID=Central Standard Time:20270314T023000\nDURATION:PT1H"))
+        << Local(2027, 3, 14, 3, 30) << Local(2027, 3, 14, 4, 30);
     QTest::newRow("floating") << Calendar(Event("DTSTART:20270402T090000\nDTEND:20270402T103000"))
                               << Local(2027, 4, 2, 9, 0) << Local(2027, 4, 2, 10, 30);
     QTest::newRow("no end") << Calendar(Event("DTSTART:20270402T090000")) << Local(2027, 4, 2, 9, 0)
@@ -103,6 +116,41 @@ void IcalTest::readsTheFormsServicesWrite()
     QCOMPARE(entry.end, end);
 }
 
+// One file, several zones taken turn about, on both sides of the changes
+// to summer time (New York's on 14 March 2027, Berlin's on 28 March).
+void IcalTest::eachEventKeepsItsOwnZone()
+{
+    const struct
+    {
+        QByteArray times;
+        QDateTime start;
+        QDateTime end;
+    } events[] = {
+        {"DTSTART;TZID=Europe/Berlin:20270310T190000\nDURATION:PT2H", Local(2027, 3, 10, 13, 0), Local(2027, 3, 10, 15, 0)},
+        {"DTSTART;TZID=Central Time:20270310T190000\nDTEND;TZID=Central Time:20270310T200000",
+         Local(2027, 3, 10, 20, 0), Local(2027, 3, 10, 21, 0)},
+        {"DTSTART;TZID=W. Europe Standard Time:20270320T190000\nDURATION:PT1H",
+         Local(2027, 3, 20, 14, 0), Local(2027, 3, 20, 15, 0)},
+        {"DTSTART;TZID=Europe/Berlin:20270320T190000\nDTEND;TZID=Central Time:20270320T180000",
+         Local(2027, 3, 20, 14, 0), Local(2027, 3, 20, 19, 0)},
+        {"DTSTART;TZID=Central Time:20270401T190000\nDURATION:PT1H", Local(2027, 4, 1, 20, 0), Local(2027, 4, 1, 21, 0)},
+        {"DTSTART;TZID=Europe/Berlin:20270401T190000\nDURATION:PT1H", Local(2027, 4, 1, 13, 0), Local(2027, 4, 1, 14, 0)},
+        {"DTSTART:20270401T190000Z\nDURATION:PT1H", Local(2027, 4, 1, 15, 0), Local(2027, 4, 1, 16, 0)},
+        {"DTSTART:20270401T190000\nDURATION:PT1H", Local(2027, 4, 1, 19, 0), Local(2027, 4, 1, 20, 0)},
+    };
+    QByteArray file;
+    for (const auto &event : events)
+        file += Event(event.times);
+    const CalendarReadResult read = ReadCalendar(Calendar(file, kChicago));
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QCOMPARE(read.entries.size(), qsizetype(std::size(events)));
+    for (qsizetype i = 0; i < read.entries.size(); ++i) {
+        QVERIFY2(read.entries[i].isAppointment(), qPrintable(read.entries[i].refusal));
+        QCOMPARE(read.entries[i].start, events[i].start);
+        QCOMPARE(read.entries[i].end, events[i].end);
+    }
+}
+
 void IcalTest::refusesWhatIsNoAppointment_data()
 {
     QTest::addColumn<QByteArray>("event");
@@ -115,6 +163,8 @@ void IcalTest::refusesWhatIsNoAppointment_data()
                                << "A repeating event cannot be taken as one game." << false;
     QTest::newRow("unknown zone") << Event("DTSTART;TZID=Atlantis Time:20270402T090000")
                                   << "The event's time zone \"Atlantis Time\" is unknown." << false;
+    QTest::newRow("unknown zone of the end") << Event("DTSTART:20270402T090000\nDTEND;TZID=Atlantis Time:20270402T100000")
+                                             << "The event's time zone \"Atlantis Time\" is unknown." << false;
     QTest::newRow("ends before start") << Event("DTSTART:20270402T090000\nDTEND:20270402T080000")
                                        << "The event ends before it starts." << false;
     QTest::newRow("cancelled is still read") << Event("DTSTART:20270402T090000\nSTATUS:CANCELLED") << QString()
