@@ -1,6 +1,7 @@
 #include "start/zul_start_main.h"
 
 #include "database/db_utils.h"
+#include "database/table_check_ahead.h"
 #include "foundation/application.h"
 #include "foundation/common_vars.h"
 #include "foundation/config.h"
@@ -35,6 +36,17 @@ void waitShown(int milliseconds)
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The same, until the tables checked ahead are done: from here on the
+// sequence may create or restore the database, and has the file to itself.
+void waitShownUntilDone(TableCheckAhead &check)
+{
+    QEventLoop loop;
+    QObject::connect(&check, &TableCheckAhead::done, &loop, &QEventLoop::quit);
+    if (!check.isDone())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    check.wait();
 }
 
 QPixmap renderLogo(qreal pixelRatio)
@@ -195,7 +207,11 @@ void TfrmZULStart::tmrStartTimer()
     WriteLog(QStringLiteral("Disabling start timer"));
     tmrStart.stop();
     ReadConfiguration();
+    // The tables are checked while the window waits; validating them later
+    // takes these verdicts while the file stays as it was.
+    TableCheckAhead checkAhead(AppDataFolder(), Config().DatabaseName);
     waitShown(kShowWait);
+    waitShownUntilDone(checkAhead);
 
     StartSequence sequence([this](const QString &text) { setStatus(text); });
     if (sequence.run()) {
