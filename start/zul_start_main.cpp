@@ -30,11 +30,12 @@ constexpr int kSleepModeWait = 2000;
 constexpr int kShowWait = 3000;
 const QSize kLogoSize(360, 120);
 
-// Waits with the window shown and painted, ignoring the user's input.
+// Waits with the window shown and painted, ignoring the user's input. A
+// coarse timer could end a wait of 3000 ms up to 150 ms late.
 void waitShown(int milliseconds)
 {
     QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -112,6 +113,7 @@ TfrmZULStart::TfrmZULStart(QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 
     tmrStart.setSingleShot(true);
+    tmrStart.setTimerType(Qt::PreciseTimer);
     tmrStart.setInterval(kStartInterval);
     connect(&tmrStart, &QTimer::timeout, this, &TfrmZULStart::tmrStartTimer);
     SetStatusHandler([this](const QString &text) { setStatus(text); });
