@@ -5,10 +5,8 @@
 #include "platform/dbengine/file_safety.h"
 #include "platform/dbengine/maintenance.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <QtEndian>
 
 namespace zul {
 
@@ -18,9 +16,6 @@ namespace {
 // file systems): a change within the tick of a first look leaves the times
 // as they were. A file changed this recently gives no verdicts.
 constexpr qint64 kSettledMilliseconds = 1000;
-
-// Where SQLite keeps the number of changes written to the file (its header).
-constexpr qint64 kChangeCounterOffset = 24;
 
 TableCheckAhead *&current()
 {
@@ -79,18 +74,9 @@ std::optional<TableCheckAhead::Stamp> TableCheckAhead::stampOf(const QString &fi
     const QFileInfo info(file);
     if (!info.isFile())
         return std::nullopt;
-    Stamp stamp;
-    stamp.size = info.size();
-    stamp.born = info.birthTime();
-    stamp.modified = info.lastModified();
-    stamp.changed = info.metadataChangeTime();
-    QFile data(file);
-    if (data.open(QIODevice::ReadOnly) && data.seek(kChangeCounterOffset)) {
-        const QByteArray counter = data.read(sizeof(quint32));
-        if (counter.size() == sizeof(quint32))
-            stamp.changeCounter = qFromBigEndian<quint32>(counter.constData());
-    }
-    return stamp;
+    // The file's own data is never read here: closing a descriptor of the
+    // file would drop the locks that SQLite holds on it in this process.
+    return Stamp{info.size(), info.birthTime(), info.lastModified(), info.metadataChangeTime()};
 }
 
 void TableCheckAhead::run()

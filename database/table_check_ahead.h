@@ -62,8 +62,7 @@ private:
         qint64 size = 0;
         QDateTime born;
         QDateTime modified;
-        QDateTime changed;
-        quint32 changeCounter = 0;  // SQLite's, counting the changes it wrote
+        QDateTime changed;  // any write or replacement sets it to the time it happened
         bool operator==(const Stamp &) const = default;
     };
     // The file's stamp; none when it is missing or a journal of a change
