@@ -22,7 +22,8 @@ class Database;
 // verdict from it in place of checking again only while the file is exactly
 // as it was when that check began: any write, replacement or removal of the
 // file since, a journal of an unfinished change beside it, or a file that did
-// not exist then gives no verdict, and the table is checked when validated.
+// not exist then or had changed in the second before gives no verdict, and
+// the table is checked when validated.
 // The thread logs nothing and asks nothing: what a verdict means is told
 // where the table is validated.
 namespace zul {
