@@ -4,6 +4,7 @@
 #include "database/operation_prompts.h"
 #include "database/schema_import.h"
 #include "database/table_definitions.h"
+#include "database/table_check_ahead.h"
 #include "database/table_names.h"
 #include "foundation/clock.h"
 #include "foundation/common_vars.h"
@@ -465,11 +466,10 @@ bool ValidateTable(const QString &tableName)
             result = CreateTableFromSchema(Config().DatabaseName, AppDataFolder(), SchemaFile(), tableName);
         } else {
             WriteLog(QStringLiteral("%1 exists").arg(tableName));
-            // Every start runs this: the check of every page and of the
-            // index entry counts finds damaged pages and indexes out of step
-            // with their rows at 40 % of the work of the thorough check,
-            // which the database utility's Verify runs.
-            if (dbengine::VerifyTable(db, tableName, nullptr, dbengine::VerifyDepth::Pages)) {
+            // The check made while the start waited, when it stands for the
+            // file as it is now; otherwise the table is checked now.
+            const std::optional<bool> checkedAhead = CheckedAheadVerdict(db.filePath(), tableName);
+            if (checkedAhead ? *checkedAhead : CheckTableForStart(db, tableName)) {
                 WriteLog(QStringLiteral("%1 validated").arg(tableName));
                 result = true;
             } else if (!offerRepair(db, tableName, result)) {

@@ -49,6 +49,10 @@ bool SettingsKey::write(const QString &name, const QVariant &value)
 
 void SettingsKey::set(const QString &name, const QVariant &value)
 {
+    // Every write replaces the whole file and syncs it to the disk: a value
+    // the store holds already is not written again.
+    if (m_settings->contains(name) && m_settings->value(name) == value)
+        return;
     m_settings->setValue(name, value);
 }
 

@@ -35,7 +35,8 @@ public:
     // Values set together: they reach the store all at once at commit() (or
     // when the key is destroyed), in one write that replaces the stored file
     // whole. A program ending in between leaves the store as it was before,
-    // never with some of the values.
+    // never with some of the values. A value that the store holds already
+    // is left alone: when no value changed, nothing is written.
     void set(const QString &name, const QVariant &value);
     // True when every value set reached the store.
     bool commit();

@@ -283,6 +283,16 @@ void TfrmZULMain::placeWindow()
     move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
 }
 
+bool TfrmZULMain::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    // The window paints what changed, and hands it to the window system, in
+    // answer to an update request.
+    if (event->type() == QEvent::UpdateRequest && m_ready)
+        m_paintProbe.painted();
+    return handled;
+}
+
 void TfrmZULMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);

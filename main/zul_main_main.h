@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/main_actions.h"
+#include "main/paint_probe.h"
 #include "main/view_modes.h"
 
 #include <QDate>
@@ -76,6 +77,7 @@ public:
     QSplitter *splitter() const { return m_splitter; }
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -125,6 +127,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<ScheduleFileKeeper> m_scheduleKeeper;
     std::unique_ptr<PrintLinks> m_printLinks;
+    PaintProbe m_paintProbe;
 };
 
 } // namespace zul

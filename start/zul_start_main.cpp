@@ -1,6 +1,7 @@
 #include "start/zul_start_main.h"
 
 #include "database/db_utils.h"
+#include "database/table_check_ahead.h"
 #include "foundation/application.h"
 #include "foundation/common_vars.h"
 #include "foundation/config.h"
@@ -29,12 +30,24 @@ constexpr int kSleepModeWait = 2000;
 constexpr int kShowWait = 3000;
 const QSize kLogoSize(360, 120);
 
-// Waits with the window shown and painted, ignoring the user's input.
+// Waits with the window shown and painted, ignoring the user's input. A
+// coarse timer could end a wait of 3000 ms up to 150 ms late.
 void waitShown(int milliseconds)
 {
     QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The same, until the tables checked ahead are done: from here on the
+// sequence may create or restore the database, and has the file to itself.
+void waitShownUntilDone(TableCheckAhead &check)
+{
+    QEventLoop loop;
+    QObject::connect(&check, &TableCheckAhead::done, &loop, &QEventLoop::quit);
+    if (!check.isDone())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    check.wait();
 }
 
 QPixmap renderLogo(qreal pixelRatio)
@@ -100,6 +113,7 @@ TfrmZULStart::TfrmZULStart(QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 
     tmrStart.setSingleShot(true);
+    tmrStart.setTimerType(Qt::PreciseTimer);
     tmrStart.setInterval(kStartInterval);
     connect(&tmrStart, &QTimer::timeout, this, &TfrmZULStart::tmrStartTimer);
     SetStatusHandler([this](const QString &text) { setStatus(text); });
@@ -195,7 +209,11 @@ void TfrmZULStart::tmrStartTimer()
     WriteLog(QStringLiteral("Disabling start timer"));
     tmrStart.stop();
     ReadConfiguration();
+    // The tables are checked while the window waits; validating them later
+    // takes these verdicts while the file stays as it was.
+    TableCheckAhead checkAhead(AppDataFolder(), Config().DatabaseName);
     waitShown(kShowWait);
+    waitShownUntilDone(checkAhead);
 
     StartSequence sequence([this](const QString &text) { setStatus(text); });
     if (sequence.run()) {

@@ -11,10 +11,12 @@
 # The programs run in a scratch home under their own Xvfb; the data folder is
 # used in place (the backup files they write into it are removed afterwards).
 #
-# The main window counts as painted when, after it is shown, zul_main has
-# used no processor time for half a second: the time of its last tick of
-# processor time (a resolution of 10 ms). Processor times are those of
-# zul_start (all of it) and of zul_main up to that point.
+# The main window counts as painted at its first painting after its show
+# sequence ran to its end (data module open, views arranged, calendar given
+# its games): zul_main notes that moment in the file that ZUL_PAINT_PROBE
+# names, right after the painted window went to the X server. Processor
+# times are those of zul_start (all of it) and of zul_main up to that point
+# (its ticks of processor time when the note is seen, a resolution of 10 ms).
 set -euo pipefail
 
 build=$(cd "${1:?build folder}" && pwd)
@@ -34,7 +36,8 @@ cleanup() {
 trap cleanup EXIT
 
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/share" \
-       XDG_RUNTIME_DIR="$scratch/runtime" TMPDIR="$scratch/tmp" QT_QPA_PLATFORM=xcb
+       XDG_RUNTIME_DIR="$scratch/runtime" TMPDIR="$scratch/tmp" QT_QPA_PLATFORM=xcb \
+       ZUL_PAINT_PROBE="$scratch/painted"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 ln -s "$data" "$XDG_DATA_HOME/ZUL"
@@ -52,36 +55,27 @@ tick_ms=$((1000 / $(getconf CLK_TCK)))
 
 # One start; prints "wall_ms cpu_ms".
 start_once() {
-    local started window pid last ticks changed now
+    local started window pid ticks painted
+    rm -f "$ZUL_PAINT_PROBE"
     started=$(now_ns)
     /usr/bin/time -f '%U %S' -o "$scratch/start_cpu" "$bin/zul_start" >/dev/null 2>&1 &
     local start_pid=$!
-    while ! window=$(xdotool search --onlyvisible --name '^Whistlebook$' 2>/dev/null | head -n 1) || [ -z "$window" ]; do
+    while [ ! -s "$ZUL_PAINT_PROBE" ]; do
         if [ $((($(now_ns) - started) / 1000000000)) -ge 300 ]; then
-            echo "No main window after 300 s; the start's log: $TMPDIR/zul_start.log" >&2
+            echo "No main window painted after 300 s; the start's log: $TMPDIR/zul_start.log" >&2
             exit 1
-        fi
-        sleep 0.01
-    done
-    pid=$(xdotool getwindowpid "$window")
-    last=-1
-    changed=$(now_ns)
-    while :; do
-        ticks=$(ticks_of "$pid")
-        now=$(now_ns)
-        if [ "$ticks" != "$last" ]; then
-            last=$ticks
-            changed=$now
-        elif [ $(((now - changed) / 1000000)) -ge 500 ]; then
-            break
         fi
         sleep 0.005
     done
+    window=$(xdotool search --name '^Whistlebook$' | head -n 1)
+    pid=$(xdotool getwindowpid "$window")
+    ticks=$(ticks_of "$pid")
+    painted=$(head -n 1 "$ZUL_PAINT_PROBE")
     kill "$pid"
     while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
     wait "$start_pid"
     read -r user system <"$scratch/start_cpu"
-    echo "$(((changed - started) / 1000000)) $(awk -v u="$user" -v s="$system" -v t="$last" -v ms="$tick_ms" \
+    echo "$((painted - started / 1000000)) $(awk -v u="$user" -v s="$system" -v t="$ticks" -v ms="$tick_ms" \
         'BEGIN { printf "%d", (u + s) * 1000 + t * ms }')"
 }
 
@@ -93,7 +87,7 @@ set_backup_last() {
 start_once >/dev/null
 recent=$(sed -n 's/^AutomaticBackupLast=//p' "$settings")
 long_ago=$(echo "$recent" | sed 's/20[0-9][0-9]/2000/')
-sed -i 's/^AutomaticUpdate=.*/AutomaticUpdate=false/; s/^AutomaticOptimize=.*/AutomaticOptimize=false/' "$settings"
+sed -i 's/^AutomaticUpdate=.*/AutomaticUpdate=0/; s/^AutomaticOptimize=.*/AutomaticOptimize=0/' "$settings"
 
 size=$(stat -c %s "$data/ZUL.db")
 echo "Data: $data/ZUL.db, $((size / 1048576)) MB; $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -116,3 +110,4 @@ for run in $(seq 1 "$runs"); do
     rm -f "$copy.gz"
     echo "| $run | $plain_wall / $plain_cpu | $due_wall / $due_cpu | $cli_wall / $cli_cpu |"
 done
+echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

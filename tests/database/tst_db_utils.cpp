@@ -1,6 +1,7 @@
 #include "tests/shared/db_fixture.h"
 
 #include "database/db_utils.h"
+#include "database/table_check_ahead.h"
 #include "database/table_definitions.h"
 #include "foundation/clock.h"
 #include "foundation/common_vars.h"
@@ -53,6 +54,8 @@ private slots:
     void corruptTable_data();
     void corruptTable();
     void missingTableIsCreated();
+    void tablesCheckedAhead_data();
+    void tablesCheckedAhead();
     void updateDatabase_data();
     void updateDatabase();
     void optimizeWhenDue();
@@ -425,6 +428,59 @@ void TestDbUtils::missingTableIsCreated()
     db.open();
     QVERIFY(db.tableExists("zul_lnk_sa"));
     QVERIFY(m_fx.logLines().contains("Located zul_lnk_sa table"));
+}
+
+void TestDbUtils::tablesCheckedAhead_data()
+{
+    QTest::addColumn<bool>("damagedBefore");
+    QTest::addColumn<bool>("settled");   // the file unchanged for a while when the check begins
+    QTest::addColumn<QString>("after");  // what happens to the file between the check and the validation
+    QTest::addColumn<int>("verdict");    // on zul_sports: 1 intact, 0 damaged, -1 none
+    QTest::addColumn<bool>("asked");     // the repair question at the validation
+    QTest::newRow("intact") << false << true << "" << 1 << false;
+    QTest::newRow("damaged") << true << true << "" << 0 << true;
+    QTest::newRow("damaged after the check") << false << true << "damage" << -1 << true;
+    QTest::newRow("mended after the check") << true << true << "mend" << -1 << false;
+    QTest::newRow("changed just before the check") << true << false << "" << -1 << true;
+    QTest::newRow("missing at the check, created after") << false << true << "create" << -1 << false;
+}
+
+void TestDbUtils::tablesCheckedAhead()
+{
+    QFETCH(bool, damagedBefore);
+    QFETCH(bool, settled);
+    QFETCH(QString, after);
+    QFETCH(int, verdict);
+    QFETCH(bool, asked);
+    const QString file = dbengine::Database::filePathFor(m_fx.dataFolder(), "ZUL");
+    if (damagedBefore)
+        damageSports();
+    if (after == "create")
+        QVERIFY(QFile::remove(file));
+    if (settled)
+        QTest::qSleep(1100);
+    TableList() = QStringList{"zul_categories", "zul_sports", "zul_lnk_so"};
+
+    TableCheckAhead check(m_fx.dataFolder(), "ZUL");
+    check.wait();
+    if (after == "damage") {
+        damageSports();
+    } else if (after == "mend") {
+        dbengine::Connection raw;
+        raw.open(file);
+        raw.execute("REINDEX zul_sports");
+    } else if (after == "create") {
+        m_fx.createDatabase();
+    }
+    const std::optional<bool> found = check.verdict(file, "ZUL_SPORTS");
+    QCOMPARE(found ? int(*found) : -1, verdict);
+    QVERIFY(!check.verdict(dbengine::Database::filePathFor(m_fx.dataFolder(), "Other"), "zul_sports"));
+
+    QCOMPARE(ValidateTables(), !asked);
+    QCOMPARE(m_fx.messages, asked ? QStringList{"The program's zul_sports table seems to be corrupted, would you "
+                                                "like to try to repair the table?"}
+                                  : QStringList());
+    QCOMPARE(m_fx.logLines().contains("zul_sports is corrupt"), asked);
 }
 
 void TestDbUtils::updateDatabase_data()

@@ -8,11 +8,20 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace zul;
 
 namespace {
 
 const QDateTime kStart(QDate(2026, 12, 14), QTime(14, 5, 9));
+
+// The file's identity: each write of the store puts a new file in place.
+ino_t fileIdOf(const QString &path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
 
 LocaleFormat localeFor(const QString &name)
 {
@@ -29,6 +38,7 @@ private slots:
     void cleanup();
     void defaultsOnEmptyStore();
     void writeThenReadKeepsEveryValue();
+    void unchangedConfigurationIsNotWrittenAgain();
     void textIsTrimmed_data();
     void textIsTrimmed();
     void booleans_data();
@@ -130,6 +140,24 @@ void TestConfig::defaultsOnEmptyStore()
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines.front().endsWith(" - Reading configuration"));
     QVERIFY(lines.back().endsWith(" - Finished reading configuration"));
+}
+
+void TestConfig::unchangedConfigurationIsNotWrittenAgain()
+{
+    Config().UserName = QStringLiteral("Ann Lee");
+    WriteConfiguration();
+    const QString file = store().storeLocation();
+    const ino_t written = fileIdOf(file);
+    QVERIFY(written != 0);
+
+    WriteConfiguration();
+    QCOMPARE(fileIdOf(file), written);
+
+    Config().UserName = QStringLiteral("Bo Chan");
+    WriteConfiguration();
+    QVERIFY(fileIdOf(file) != written);
+    QCOMPARE(storedText(QStringLiteral("UserName")), "Bo Chan");
+    QVERIFY(m_messages.isEmpty());
 }
 
 void TestConfig::writeThenReadKeepsEveryValue()

@@ -76,6 +76,7 @@ private slots:
     void startWithoutToken_data();
     void startWithoutToken();
     void windowAsStarted();
+    void paintProbeNotesTheFirstPaintWithData();
     void viewRows_data();
     void viewRows();
     void deleteKeyAfterViewSwitch_data();
@@ -192,6 +193,29 @@ void TestZulMain::windowAsStarted()
     QCOMPARE(wide.currentView(), ViewMode::CalendarMonth);
     wide.close();
     QVERIFY(SettingsKey(RegistryRoot()).contains(QStringLiteral("LastRan")));
+}
+
+void TestZulMain::paintProbeNotesTheFirstPaintWithData()
+{
+    QTemporaryDir folder;
+    const QString probe = folder.filePath(QStringLiteral("painted"));
+    qputenv("ZUL_PAINT_PROBE", QFile::encodeName(probe));
+    const qint64 started = QDateTime::currentMSecsSinceEpoch();
+    MainFixture fixture;
+    TfrmZULMain &window = fixture.start();
+    qunsetenv("ZUL_PAINT_PROBE");
+    QTRY_VERIFY(QFileInfo(probe).size() > 0);
+    QVERIFY(window.isReady());
+    // Later paintings add nothing.
+    window.calendarPanel()->calendar()->update();
+    QTest::qWait(100);
+    QFile noted(probe);
+    QVERIFY(noted.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = noted.readAll().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.at(1).isEmpty());
+    const qint64 painted = lines.at(0).toLongLong();
+    QVERIFY(painted >= started && painted <= QDateTime::currentMSecsSinceEpoch());
 }
 
 void TestZulMain::viewRows_data()

@@ -11,6 +11,7 @@
 #include "foundation/settings_key.h"
 #include "platform/dbengine/database.h"
 #include "platform/dbengine/query.h"
+#include "platform/dbengine/sqlite_access.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -70,6 +71,8 @@ private slots:
     void firstStart_data();
     void firstStart();
     void secondStartSameDay();
+    void damagedTableIsAskedAboutAfterTheWait_data();
+    void damagedTableIsAskedAboutAfterTheWait();
     void missingRequiredFiles_data();
     void missingRequiredFiles();
     void secondCopy();
@@ -93,6 +96,8 @@ private:
     QString dataFolder(bool altData = false) const;
     QStringList logLines() const;
     QString logText() const;
+    // Overwrites the header of the first page of a table of the database.
+    void damageTable(const QString &table) const;
     QStringList recordedLaunches() const;
     QString setting(const QString &name, const QString &root = kNormalRoot) const;
     void writeSetting(const QString &name, const QVariant &value);
@@ -480,6 +485,69 @@ void TestZulStart::missingRequiredFiles()
     QVERIFY(logText().contains(QStringLiteral(" - ") + message + u'\n'));
     QTest::qWait(500);
     QCOMPARE(recordedLaunches(), QStringList{});
+}
+
+void TestZulStart::damageTable(const QString &table) const
+{
+    const QString file = dbengine::Database::filePathFor(dataFolder(), QStringLiteral("ZUL"));
+    qint64 offset = 0;
+    {
+        dbengine::Connection raw;
+        raw.open(file);
+        dbengine::Statement page(raw, QStringLiteral("SELECT (rootpage - 1) * (SELECT page_size FROM pragma_page_size) "
+                                                     "FROM sqlite_master WHERE name = ?1"));
+        page.bind(1, table);
+        QVERIFY(page.step());
+        offset = page.value(0, dbengine::FieldType::Integer).toLongLong();
+    }
+    QFile data(file);
+    QVERIFY(data.open(QIODevice::ReadWrite));
+    QVERIFY(data.seek(offset));
+    QCOMPARE(data.write(QByteArray(16, '\xff')), 16);
+}
+
+void TestZulStart::damagedTableIsAskedAboutAfterTheWait_data()
+{
+    QTest::addColumn<bool>("duringTheWait");
+    // Checked during the wait, and the verdict taken at the validation.
+    QTest::newRow("damaged before the start") << false;
+    // Found intact during the wait: the file changed since, so the
+    // validation checks the table again.
+    QTest::newRow("damaged during the wait") << true;
+}
+
+void TestZulStart::damagedTableIsAskedAboutAfterTheWait()
+{
+    QFETCH(bool, duringTheWait);
+    if (!hasDisplay())
+        QSKIP("Xvfb and xdotool are needed to read and answer the messages");
+    runToEnd();
+    QTRY_COMPARE_WITH_TIMEOUT(recordedLaunches().size(), 1, 10000);
+    if (!duringTheWait)
+        damageTable(QStringLiteral("zul_sports"));
+    // A file changed in the last second gives no verdict during the wait.
+    QTest::qWait(1100);
+
+    QProcess program;
+    startProgram(program);
+    if (duringTheWait) {
+        QTest::qWait(1500);
+        damageTable(QStringLiteral("zul_sports"));
+    }
+    QVERIFY(answerBox(QStringLiteral("Confirm"), QStringLiteral("Escape")));  // no repair
+    QVERIFY(answerBox(QStringLiteral("Confirm"), QStringLiteral("Escape")));  // no restore
+    QVERIFY(answerBox(QStringLiteral("Error"), QStringLiteral("Return")));
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(recordedLaunches().size(), 1);
+
+    const QStringList log = logLines();
+    const QString missing = firstMissingInOrder(
+        log, {"Disabling start timer", "Reading configuration", "Finished ValidateAppDataFolder", "Table count > 0",
+              "Entering ValidateTables", "zul_categories validated", "zul_sports exists", "zul_sports is corrupt",
+              "The program's zul_sports table seems to be corrupted, would you like to try to repair the table?",
+              "Finished ValidateTables", "Table validation failure", "Restore cancelled",
+              "Restore cancelled, terminating."});
+    QVERIFY2(missing.isEmpty(), qPrintable("missing or out of order: " + missing + "\n" + log.join(u'\n')));
 }
 
 void TestZulStart::secondCopy()
