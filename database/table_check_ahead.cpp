@@ -23,6 +23,18 @@ TableCheckAhead *&current()
     return check;
 }
 
+// The verdict on one table; none when the check cannot be made now (the
+// table is then checked, and what stands in the way told, when it is
+// validated).
+std::optional<bool> VerdictOf(dbengine::Database &db, const QString &table)
+{
+    try {
+        return CheckTableForStart(db, table);
+    } catch (const dbengine::EngineError &) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 bool CheckTableForStart(dbengine::Database &db, const QString &table)
@@ -89,14 +101,11 @@ void TableCheckAhead::run()
         dbengine::Database db(m_folder, m_databaseName);
         db.open();
         for (const QString &table : db.tableNames()) {
-            try {
-                intact.insert(table.toLower(), CheckTableForStart(db, table));
-            } catch (const dbengine::EngineError &) {
-                // No verdict: the table is checked when it is validated.
-            }
+            if (const std::optional<bool> verdict = VerdictOf(db, table))
+                intact.insert(table.toLower(), *verdict);
         }
     } catch (const dbengine::EngineError &) {
-        return;
+        return;  // no verdicts: the validation opens the file and tells what it finds
     }
     if (stampOf(m_file) != before)
         return;
