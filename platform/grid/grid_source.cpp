@@ -326,7 +326,10 @@ GridSource::KeyRange GridSource::keyRange() const
         return {};
     const QString key = dbengine::QuoteIdentifier(m_keyField);
     Query query(m_cursor->database());
-    query.setSql(QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2").arg(key, dbengine::QuoteIdentifier(m_table.name)));
+    // Each in a statement of its own, so that SQLite reads either end of the
+    // key's index instead of every row (as it does for both in one).
+    query.setSql(QStringLiteral("SELECT (SELECT MIN(%1) FROM %2), (SELECT MAX(%1) FROM %2)")
+                     .arg(key, dbengine::QuoteIdentifier(m_table.name)));
     query.open();
     if (query.value(0).isNull())
         return {};
