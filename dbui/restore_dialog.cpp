@@ -73,9 +73,7 @@ std::optional<QString> ChooseBackupFile(const QString &initialFile, QWidget *par
     RestoreDialog dialog(initialFile, parent ? parent : QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    // A name without a folder is one of the data folder, where the chooser
-    // starts and the backups are.
-    return QDir(AppDataFolder()).absoluteFilePath(dialog.fileName());
+    return InAppDataFolder(dialog.fileName());
 }
 
 } // namespace zul

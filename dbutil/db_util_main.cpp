@@ -444,9 +444,7 @@ void TfrmDBUtil::ActionBackupExecute()
             m_output->clear();
             return;
         }
-        // A name without a folder is one of the data folder, as the name
-        // the dialog proposes.
-        const QString entered = QDir(AppDataFolder()).absoluteFilePath(m_backupDialog->fileName());
+        const QString entered = InAppDataFolder(m_backupDialog->fileName());
         m_output->output(QStringLiteral("Starting Backup"));
         m_output->setSteps(kPercentDone);
         dbengine::BackupTables(db, ForceBackupExtension(entered), TableList(), m_backupDialog->description(),

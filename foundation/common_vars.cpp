@@ -105,6 +105,7 @@ bool AltDataMode() { return shared().values.altDataMode; }
 QString TempFolder() { return shared().values.tempFolder; }
 QString ProgramFolder() { return shared().values.programFolder; }
 QString AppDataFolder() { return shared().values.appDataFolder; }
+QString InAppDataFolder(const QString &fileName) { return QDir(AppDataFolder()).absoluteFilePath(fileName); }
 QString RegistryRoot() { return shared().values.registryRoot; }
 QString CalendarLinkKey() { return shared().values.calendarLinkKey; }
 QString GamesLinkKey() { return shared().values.gamesLinkKey; }

@@ -62,6 +62,9 @@ QString GamesLinkKey();
 QString LocationsLinkKey();
 QString ExpensesLinkKey();
 QString SchemaFile();
+// A file the user names: a name without a folder is one of the data folder
+// (where the programs propose and keep their files); a path stays as it is.
+QString InAppDataFolder(const QString &fileName);
 
 // Filled by their owners: the main program's country list and the start
 // program's table names.

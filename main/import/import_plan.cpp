@@ -23,6 +23,16 @@ QString Folded(const QString &text)
     return text.trimmed().toCaseFolded();
 }
 
+// What `find` gave for a text before, else what it gives now, kept: a file
+// names the same venue and sport for many games.
+template<typename Find>
+QString Remembered(QHash<QString, QString> &given, const QString &text, Find find)
+{
+    if (const auto known = given.constFind(text); known != given.cend())
+        return *known;
+    return *given.insert(text, find(text));
+}
+
 // The names of a reference table by their folded form.
 QHash<QString, QString> NamesOf(dbengine::Database &db, const QString &table, const QString &field)
 {
@@ -187,18 +197,16 @@ public:
 
 private:
     // The venue and the sport a text of the file names; the ones not known
-    // yet are proposed for creation. Each text is looked up once.
+    // yet are proposed for creation.
     QString locationName(const QString &text);
-    QString newLocationName(const QString &text);
     QString sportName(const QString &text);
-    QString newSportName(const QString &text);
     qint32 sameGame(const PlannedGame &game) const;
 
     QHash<QString, QString> m_locations;
     QHash<QString, QString> m_sports;
     QHash<QString, ImportLink> m_links;
     QMultiHash<MatchKey, qint32> m_games;
-    QHash<QString, QString> m_locationOfText; // what locationName gave for a text before
+    QHash<QString, QString> m_locationOfText; // what locationName gave for each text
     QHash<QString, QString> m_sportOfText;    // and sportName
     QSet<QString> m_uids;
     QSet<qint32> m_claimed;
@@ -206,13 +214,6 @@ private:
 };
 
 QString Planner::locationName(const QString &text)
-{
-    if (const auto known = m_locationOfText.constFind(text); known != m_locationOfText.cend())
-        return *known;
-    return *m_locationOfText.insert(text, newLocationName(text));
-}
-
-QString Planner::newLocationName(const QString &text)
 {
     if (const auto whole = m_locations.constFind(Folded(text)); whole != m_locations.cend())
         return *whole;
@@ -225,13 +226,6 @@ QString Planner::newLocationName(const QString &text)
 }
 
 QString Planner::sportName(const QString &text)
-{
-    if (const auto known = m_sportOfText.constFind(text); known != m_sportOfText.cend())
-        return *known;
-    return *m_sportOfText.insert(text, newSportName(text));
-}
-
-QString Planner::newSportName(const QString &text)
 {
     const QString name = text.trimmed().left(kSportSize);
     if (const auto known = m_sports.constFind(Folded(name)); known != m_sports.cend())
@@ -287,8 +281,8 @@ void Planner::add(ImportedEvent event, const SourceDefaults &defaults)
         m_plan.games << game;
         return;
     }
-    game.location = locationName(event.location);
-    game.sport = sportName(event.sport);
+    game.location = Remembered(m_locationOfText, event.location, [this](const QString &text) { return locationName(text); });
+    game.sport = Remembered(m_sportOfText, event.sport, [this](const QString &text) { return sportName(text); });
     game.fieldsHash = ImportedFieldsHash(game);
 
     const auto link = m_links.constFind(StoredUid(event.uid));

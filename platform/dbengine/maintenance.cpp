@@ -283,7 +283,8 @@ struct FileState
 
 FileState StateOf(const Database &db)
 {
-    FileState state{QFileInfo(db.filePath()).canonicalFilePath(), QFileInfo(db.filePath()).size(), {}};
+    const QFileInfo info(db.filePath());
+    FileState state{info.canonicalFilePath(), info.size(), {}};
     QFile file(db.filePath());
     if (file.open(QIODevice::ReadOnly) && file.seek(24))
         state.changeCounter = file.read(4);

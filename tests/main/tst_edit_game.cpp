@@ -125,6 +125,9 @@ private slots:
 private:
     TDataMod &openData();
     int addSavedGame(const QString &sport = QStringLiteral("Soccer"));
+    // A saved Soccer game with one expense of its sport, and a statement
+    // (a trigger) that will stand in the way of saving it.
+    int addGameWithExpense(const QString &guard);
     // Runs `step` on the editor shown for the current game; its result.
     int runEditor(TDataMod &data, const std::function<void(TfrmEditGame *)> &step);
 
@@ -171,6 +174,15 @@ int TestEditGame::addSavedGame(const QString &sport)
     MainFixture::Game game{kGameDay, QStringLiteral("U12 Soccer Referee")};
     game.sport = sport;
     return m_fixture->addGame(game);
+}
+
+int TestEditGame::addGameWithExpense(const QString &guard)
+{
+    const int key = addSavedGame();
+    m_fixture->addExpense(QStringLiteral("Parking"), kGameDay, key);
+    m_fixture->execute(QStringLiteral("UPDATE zul_expenses SET Sport = 'Soccer'"));
+    m_fixture->execute(guard);
+    return key;
 }
 
 int TestEditGame::runEditor(TDataMod &data, const std::function<void(TfrmEditGame *)> &step)
@@ -458,10 +470,8 @@ void TestEditGame::sportChangeMovesTheExpenses()
 
 void TestEditGame::failedExpenseMoveKeepsTheGameUnwritten()
 {
-    const int key = addSavedGame();
-    m_fixture->addExpense(QStringLiteral("Parking"), kGameDay, key);
-    m_fixture->execute(QStringLiteral("CREATE TRIGGER keep_expenses BEFORE UPDATE ON zul_expenses BEGIN "
-                                      "SELECT RAISE(ABORT, 'expenses are locked'); END"));
+    const int key = addGameWithExpense(QStringLiteral("CREATE TRIGGER keep_expenses BEFORE UPDATE ON zul_expenses BEGIN "
+                                                      "SELECT RAISE(ABORT, 'expenses are locked'); END"));
     TDataMod &data = openData();
     QVERIFY(data.LocateGameByKey(key));
     data.tableGames.edit();
@@ -485,11 +495,8 @@ void TestEditGame::failedExpenseMoveKeepsTheGameUnwritten()
 // window saves both once nothing stands in the way.
 void TestEditGame::refusedGameTakesTheExpenseMoveBack()
 {
-    const int key = addSavedGame();
-    m_fixture->addExpense(QStringLiteral("Parking"), kGameDay, key);
-    m_fixture->execute(QStringLiteral("CREATE TRIGGER keep_games BEFORE UPDATE ON zul_games BEGIN "
-                                      "SELECT RAISE(ABORT, 'games are locked'); END"));
-    m_fixture->execute(QStringLiteral("UPDATE zul_expenses SET Sport = 'Soccer'"));
+    const int key = addGameWithExpense(QStringLiteral("CREATE TRIGGER keep_games BEFORE UPDATE ON zul_games BEGIN "
+                                                      "SELECT RAISE(ABORT, 'games are locked'); END"));
     const auto expensesIn = [&](const QString &sport) {
         return m_fixture->count(QStringLiteral("zul_expenses"), QStringLiteral("Sport = '%1'").arg(sport));
     };
